@@ -1,0 +1,107 @@
+#include "platform/file_system.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace cw {
+namespace fs = std::filesystem;
+
+fs::path DefaultDataDirectory() {
+  if (const char* dir = std::getenv("CUBEWORTH_DATA_DIR"); dir && *dir) return fs::path(dir);
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "Cubeworth";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return fs::path(home) / ".local" / "share" / "Cubeworth";
+  }
+  return fs::current_path() / "Cubeworth";
+}
+
+FileSystem::FileSystem(fs::path dataDirectory) : dataDirectory_(std::move(dataDirectory)) {}
+
+bool FileSystem::CreateFolder(const fs::path& folder) const {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return fs::is_directory(folder, ec);
+}
+
+bool FileSystem::Exists(const fs::path& file) const {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec);
+}
+
+std::vector<std::string> FileSystem::ListTxt(const fs::path& folder) const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".txt") {
+      names.push_back(it->path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<Bytes> FileSystem::ReadAll(const fs::path& file) const {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool FileSystem::WriteAll(const fs::path& file, const Bytes& bytes) const {
+  return WriteFileAtomically(file, bytes.data(), bytes.size());
+}
+
+bool FileSystem::WriteAll(const fs::path& file, const std::string& text) const {
+  return WriteFileAtomically(file, text.data(), text.size());
+}
+
+std::optional<std::uintmax_t> FileSystem::Length(const fs::path& file) const {
+  std::error_code ec;
+  auto size = fs::file_size(file, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+bool FileSystem::Delete(const fs::path& file) const {
+  std::error_code ec;
+  return fs::remove(file, ec);
+}
+
+bool WriteFileAtomically(const fs::path& file, const void* data, std::size_t size) {
+  std::random_device rd;
+  fs::path temp = file;
+  temp += ".tmp" + std::to_string(rd());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const auto* p = static_cast<const char*>(data);
+  std::size_t left = size;
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cw

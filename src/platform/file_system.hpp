@@ -1,0 +1,41 @@
+#pragma once
+// The writable per-user data directory and whole-file access inside it.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cw {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// $CUBEWORTH_DATA_DIR, else $XDG_DATA_HOME/Cubeworth, else ~/.local/share/Cubeworth.
+std::filesystem::path DefaultDataDirectory();
+
+class FileSystem {
+ public:
+  explicit FileSystem(std::filesystem::path dataDirectory);
+
+  const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+
+  bool CreateFolder(const std::filesystem::path& folder) const;
+  bool Exists(const std::filesystem::path& file) const;
+  // Names of the "*.txt" files of a folder, sorted by name; empty when the folder is missing.
+  std::vector<std::string> ListTxt(const std::filesystem::path& folder) const;
+  std::optional<Bytes> ReadAll(const std::filesystem::path& file) const;
+  // Writes a temporary file beside the target, flushes it and renames it into place,
+  // so a crash leaves either the old file or the new one, never half of one.
+  bool WriteAll(const std::filesystem::path& file, const Bytes& bytes) const;
+  bool WriteAll(const std::filesystem::path& file, const std::string& text) const;
+  std::optional<std::uintmax_t> Length(const std::filesystem::path& file) const;
+  bool Delete(const std::filesystem::path& file) const;
+
+ private:
+  std::filesystem::path dataDirectory_;
+};
+
+// The atomic write on its own, for code that holds a plain path.
+bool WriteFileAtomically(const std::filesystem::path& file, const void* data, std::size_t size);
+
+}  // namespace cw

@@ -1,0 +1,105 @@
+#include "platform/preference_store.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "platform/file_system.hpp"
+#include "platform/log.hpp"
+
+namespace cw {
+using nlohmann::json;
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+PreferenceStore::~PreferenceStore() {
+  if (dirty_) Save();
+}
+
+void PreferenceStore::load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;
+  std::ifstream in(file_, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  json doc = json::parse(text, nullptr, false);
+  if (!in.good() && !in.eof()) doc = json::value_t::discarded;
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Write("Preference file " + file_.string() + " is damaged; starting with empty preferences");
+    return;
+  }
+  for (const auto& [key, entry] : doc.items()) {
+    // Each entry is {"int": n}, {"float": x} or {"string": s}; anything else is skipped.
+    if (!entry.is_object() || entry.size() != 1) continue;
+    const auto& [type, v] = *entry.items().begin();
+    if (type == "int" && v.is_number_integer()) {
+      values_[key] = v.get<int>();
+    } else if (type == "float" && v.is_number()) {
+      values_[key] = v.get<float>();
+    } else if (type == "string" && v.is_string()) {
+      values_[key] = v.get<std::string>();
+    }
+  }
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto* v = std::get_if<int>(&it->second)) return *v;
+  return defaultValue;
+}
+
+float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto* v = std::get_if<float>(&it->second)) return *v;
+  return defaultValue;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+
+void PreferenceStore::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+
+bool PreferenceStore::Save() {
+  json doc = json::object();
+  for (const auto& [key, value] : values_) {
+    if (auto* i = std::get_if<int>(&value)) {
+      doc[key] = {{"int", *i}};
+    } else if (auto* f = std::get_if<float>(&value)) {
+      doc[key] = {{"float", *f}};
+    } else {
+      doc[key] = {{"string", std::get<std::string>(value)}};
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  // Invalid UTF-8 in a string value is replaced rather than aborting the write.
+  std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
+  if (!WriteFileAtomically(file_, text.data(), text.size())) {
+    Log::Write("Could not write preference file " + file_.string());
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace cw
