@@ -1,0 +1,22 @@
+#pragma once
+// Every key the game keeps in the preference store. No key is ever deleted.
+#include <string>
+
+namespace cw::PrefKeys {
+
+inline constexpr const char* Sens = "sens";              // float, look sensitivity (default 8)
+inline constexpr const char* Sound = "sound";            // float, sound volume (default 1)
+inline constexpr const char* Qual = "qual";              // int, graphics quality level (default 2)
+inline constexpr const char* SkinSelect = "SkinSelect";  // int, selected skin index
+inline constexpr const char* Coins = "Coins";            // int, coin balance
+inline constexpr const char* LastID = "Last_ID";         // int, built-in levels unlocked in sequence
+inline constexpr const char* NumbSkin = "NumbSkin";      // int, number of skins bought
+inline constexpr const char* Name = "Name";              // string, nickname
+inline constexpr const char* QuantityLike = "quantityLike";  // int, likes given from this device
+
+// "Skin" followed by k (k from 1): index of the k-th bought skin.
+inline std::string Skin(int k) { return "Skin" + std::to_string(k); }
+// k in decimal (k from 1): id of the k-th liked map.
+inline std::string Like(int k) { return std::to_string(k); }
+
+}  // namespace cw::PrefKeys
