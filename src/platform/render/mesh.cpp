@@ -1,0 +1,120 @@
+#include "platform/render/mesh.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "platform/log.hpp"
+
+namespace cw {
+
+Mesh::Mesh() : subMeshes_(1) {}
+
+void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
+  vertices_ = std::move(vertices);
+  boundsMin_ = boundsMax_ = glm::vec3(0.0f);
+  if (!vertices_.empty()) {
+    boundsMin_ = boundsMax_ = vertices_.front();
+    for (const auto& v : vertices_) {
+      boundsMin_ = glm::min(boundsMin_, v);
+      boundsMax_ = glm::max(boundsMax_, v);
+    }
+  }
+  changed();
+}
+
+void Mesh::SetUVs(std::vector<glm::vec2> uv) {
+  uv_ = std::move(uv);
+  changed();
+}
+
+void Mesh::SetNormals(std::vector<glm::vec3> normals) {
+  normals_ = std::move(normals);
+  changed();
+}
+
+void Mesh::SetSubMeshCount(int count) {
+  subMeshes_.resize(static_cast<std::size_t>(std::max(count, 0)));
+  changed();
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
+  if (subMesh < 0 || subMesh >= subMeshCount()) {
+    Log::Write("Mesh.SetTriangles: sub-mesh " + std::to_string(subMesh) + " out of range (count " +
+               std::to_string(subMeshCount()) + ")");
+    return false;
+  }
+  if (triangles.size() % 3 != 0) {
+    Log::Write("Mesh.SetTriangles: index count " + std::to_string(triangles.size()) + " is not a multiple of 3");
+    return false;
+  }
+  int maxIndex = -1;
+  for (int index : triangles) {
+    if (index < 0 || index >= static_cast<int>(vertices_.size())) {
+      Log::Write("Mesh.SetTriangles: index " + std::to_string(index) + " outside " +
+                 std::to_string(vertices_.size()) + " vertices");
+      return false;
+    }
+    maxIndex = std::max(maxIndex, index);
+  }
+  auto& target = subMeshes_[static_cast<std::size_t>(subMesh)];
+  target.triangles = std::move(triangles);
+  target.maxIndex = maxIndex;
+  changed();
+  return true;
+}
+
+const std::vector<int>& Mesh::GetTriangles(int subMesh) const {
+  static const std::vector<int> none;
+  if (subMesh < 0 || subMesh >= subMeshCount()) return none;
+  return subMeshes_[static_cast<std::size_t>(subMesh)].triangles;
+}
+
+bool Mesh::IsSubMeshDrawable(int subMesh) const {
+  if (subMesh < 0 || subMesh >= subMeshCount()) return false;
+  return subMeshes_[static_cast<std::size_t>(subMesh)].maxIndex < static_cast<int>(vertices_.size());
+}
+
+void Mesh::RecalculateNormals() {
+  // The unnormalised cross product is twice the triangle's area, so summing it weights by area.
+  std::vector<glm::vec3> sums(vertices_.size(), glm::vec3(0.0f));
+  for (int s = 0; s < subMeshCount(); ++s) {
+    if (!IsSubMeshDrawable(s)) continue;
+    const auto& tris = subMeshes_[static_cast<std::size_t>(s)].triangles;
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+      const auto a = static_cast<std::size_t>(tris[i]);
+      const auto b = static_cast<std::size_t>(tris[i + 1]);
+      const auto c = static_cast<std::size_t>(tris[i + 2]);
+      // Clockwise seen from the front (y up, z forward), so this points out of the front face.
+      const glm::vec3 n = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+      sums[a] += n;
+      sums[b] += n;
+      sums[c] += n;
+    }
+  }
+  for (auto& n : sums) {
+    const float length = glm::length(n);
+    n = length > 0.0f ? n / length : glm::vec3(0.0f);
+  }
+  normals_ = std::move(sums);
+  changed();
+}
+
+void Mesh::Clear() {
+  vertices_.clear();
+  uv_.clear();
+  normals_.clear();
+  for (auto& s : subMeshes_) s = SubMesh{};
+  boundsMin_ = boundsMax_ = glm::vec3(0.0f);
+  changed();
+}
+
+std::size_t Mesh::cpuBytes() const {
+  std::size_t bytes = vertices_.size() * sizeof(glm::vec3) + uv_.size() * sizeof(glm::vec2) +
+                      normals_.size() * sizeof(glm::vec3);
+  for (const auto& s : subMeshes_) bytes += s.triangles.size() * sizeof(int);
+  return bytes;
+}
+
+}  // namespace cw

@@ -1,0 +1,63 @@
+#include "platform/render/texture.hpp"
+
+#include <algorithm>
+
+#include "platform/log.hpp"
+
+namespace cw {
+namespace {
+
+bool validSize(int width, int height) {
+  return width >= 1 && height >= 1 && width <= MAX_TEXTURE_SIZE && height <= MAX_TEXTURE_SIZE;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : width_(validSize(width, height) ? width : 1),
+      height_(validSize(width, height) ? height : 1),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255) {}
+
+std::shared_ptr<Texture> Texture::FromImage(Image image) {
+  if (!validSize(image.width, image.height) ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+    Log::Write("Texture: picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) + " with " +
+               std::to_string(image.pixels.size()) + " bytes refused");
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(image.width, image.height);
+  texture->pixels_ = std::move(image.pixels);
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromFileBytes(const Bytes& fileBytes, const ImageDecoder& decoder) {
+  if (!decoder) {
+    Log::Write("Texture: no image decoder installed");
+    return nullptr;
+  }
+  ImageDecodeResult result = decoder(fileBytes);
+  if (!result.image) {
+    Log::Write("Texture: cannot decode picture: " + result.error);
+    return nullptr;
+  }
+  return FromImage(std::move(*result.image));
+}
+
+void Texture::SetPixels(std::vector<std::uint8_t> rgba) {
+  if (rgba.size() != pixels_.size()) {
+    Log::Write("Texture.SetPixels: " + std::to_string(rgba.size()) + " bytes for a " + std::to_string(width_) +
+               "x" + std::to_string(height_) + " picture");
+    return;
+  }
+  pixels_ = std::move(rgba);
+  ++version_;
+}
+
+std::uint32_t Texture::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  return PackRgba(pixels_[at], pixels_[at + 1], pixels_[at + 2], pixels_[at + 3]);
+}
+
+}  // namespace cw

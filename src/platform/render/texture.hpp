@@ -1,0 +1,70 @@
+#pragma once
+// RGBA8 pictures on the CPU. Decoding compressed files needs a backend's decoder, handed in
+// as a function, so headless runs simply go without textures.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.hpp"
+
+namespace cw {
+
+// Row 0 is the top row of the picture, as in a PNG file.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, RGBA
+};
+
+struct ImageDecodeResult {
+  std::optional<Image> image;
+  std::string error;  // set when image is empty
+};
+
+using ImageDecoder = std::function<ImageDecodeResult(const Bytes& fileBytes)>;
+
+// Larger pictures are refused before any allocation: no game asset comes near this.
+inline constexpr int MAX_TEXTURE_SIZE = 8192;
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+class Texture {
+ public:
+  // A white picture of the given size; sizes outside 1..MAX_TEXTURE_SIZE become 1.
+  Texture(int width, int height);
+  // Takes a decoded picture; nothing when its size or pixel count is inconsistent.
+  static std::shared_ptr<Texture> FromImage(Image image);
+  // Decodes file bytes; nothing (and a log line naming the reason) on any failure.
+  static std::shared_ptr<Texture> FromFileBytes(const Bytes& fileBytes, const ImageDecoder& decoder);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  void SetPixels(std::vector<std::uint8_t> rgba);
+  // Row 0 is the top row.
+  std::uint32_t GetPixel(int x, int y) const;
+
+  FilterMode filterMode = FilterMode::Point;
+  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+
+  // Bumped by SetPixels so the GPU copy is uploaded again; sampler settings are read every draw.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 0;
+};
+
+// Packs bytes as they lie in memory: r in the lowest byte.
+constexpr std::uint32_t PackRgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+         (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(a) << 24);
+}
+
+}  // namespace cw
