@@ -1,0 +1,52 @@
+#include "world/block_faces.hpp"
+
+#include "world/voxel_data.hpp"
+
+namespace cw {
+
+glm::vec2 BlockFaces::AddTexture(int textureID, glm::vec2 uv, bool isLava) {
+  if (isLava) return uv;
+  constexpr float s = VoxelData::NormalizedBlockTextureSize();
+  constexpr int N = VoxelData::TextureAtlasSizeInBlocks;
+  const int row = textureID / N;
+  const int column = textureID - row * N;
+  const float x = static_cast<float>(column) * s;
+  const float y = 1.0f - static_cast<float>(row) * s - s;
+  return {x + uv.x * s, y + uv.y * s};
+}
+
+void BlockFaces::build(const std::vector<BlockType>& blockTypes) {
+  for (std::size_t id = 0; id < kinds_.size(); ++id) {
+    Kind kind;
+    if (id < blockTypes.size()) {
+      const BlockType& block = blockTypes[id];
+      kind.solid = block.isSolid;
+      kind.transparent = block.isTransparent;
+      kind.fatal = block.isFatal;
+      kind.list = block.isTransparent ? Transparent : (block.isFatal ? Lava : Opaque);
+      // A solid kind without a shape draws nothing rather than failing.
+      if (block.meshData) {
+        for (int f = 0; f < 6 && f < static_cast<int>(block.meshData->faces.size()); ++f) {
+          const FaceMeshData& src = block.meshData->faces[static_cast<std::size_t>(f)];
+          Face& face = kind.faces[static_cast<std::size_t>(f)];
+          const int tile = block.GetTextureID(f);
+          for (const VertData& v : src.vertData) {
+            face.positions.push_back(v.position);
+            face.uvs.push_back(AddTexture(tile, v.uv, block.isFatal));
+          }
+          const int count = static_cast<int>(src.vertData.size());
+          bool valid = src.triangles.size() % 3 == 0;
+          for (int t : src.triangles) valid = valid && t >= 0 && t < count;
+          // The block table loader rejects such shapes; this guards hand-built tables.
+          if (valid) face.triangles = src.triangles;
+          face.quad = face.positions.size() == 4 && face.triangles.size() == 6;
+        }
+      }
+    }
+    solid_[id] = kind.solid;
+    transparent_[id] = kind.transparent;
+    kinds_[id] = std::move(kind);
+  }
+}
+
+}  // namespace cw

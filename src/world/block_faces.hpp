@@ -1,0 +1,52 @@
+#pragma once
+// Per block id, everything the mesher needs in the form it copies: flags, and for each face the
+// vertex positions, the finished texture coordinates and the triangle list it goes to. Built once
+// from the block table so the meshing loop does no lookups or arithmetic beyond an offset.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "world/block_type.hpp"
+
+namespace cw {
+
+class BlockFaces {
+ public:
+  enum List : std::uint8_t { Opaque = 0, Transparent = 1, Lava = 2 };
+
+  struct Face {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec2> uvs;
+    std::vector<int> triangles;
+    bool quad = false;  // four vertices and two triangles
+  };
+  struct Kind {
+    bool solid = false;
+    bool transparent = true;
+    bool fatal = false;
+    List list = Opaque;
+    std::array<Face, 6> faces;
+  };
+
+  BlockFaces() { build({}); }
+  explicit BlockFaces(const std::vector<BlockType>& blockTypes) { build(blockTypes); }
+
+  // Ids past the end of the table (possible in a downloaded file) act as air.
+  const Kind& kind(std::uint8_t id) const { return kinds_[id]; }
+  bool transparent(std::uint8_t id) const { return transparent_[id]; }
+  bool solid(std::uint8_t id) const { return solid_[id]; }
+
+  // The atlas coordinate of a tile's uv, or the raw uv for fatal blocks.
+  static glm::vec2 AddTexture(int textureID, glm::vec2 uv, bool isLava);
+
+ private:
+  void build(const std::vector<BlockType>& blockTypes);
+  std::array<Kind, 256> kinds_;
+  std::array<bool, 256> transparent_{};
+  std::array<bool, 256> solid_{};
+};
+
+}  // namespace cw

@@ -1,0 +1,112 @@
+#pragma once
+// Turns one column's block ids into mesh lists: faces towards transparent neighbours only,
+// vertices relative to the column's corner, three triangle lists (opaque, transparent, lava).
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "world/block_faces.hpp"
+#include "world/chunk_data.hpp"
+
+namespace cw {
+
+struct MeshBuffers {
+  int vertexIndex = 0;
+  std::vector<glm::vec3> vertices;
+  std::vector<glm::vec2> uvs;
+  std::vector<int> triangles;             // sub-mesh 0, opaque blocks
+  std::vector<int> transparentTriangles;  // sub-mesh 1
+  std::vector<int> lavaTriangles;         // sub-mesh 2, fatal blocks
+
+  void Clear();
+};
+
+// Scans y, then x, then z. `outside(local)` answers the transparency of a neighbour that lies
+// outside the column (local coordinates may be -1 or 10 horizontally, -1 or 126 vertically).
+namespace detail {
+
+// Appends one face; capacity is reserved by the caller so the writes stay branch-light.
+inline void EmitFace(const BlockFaces::Face& face, const glm::vec3& origin, std::vector<int>& list,
+                     MeshBuffers& out) {
+  const int base = out.vertexIndex;
+  if (face.quad) {
+    // The common four-vertex, two-triangle face, unrolled.
+    const glm::vec3* p = face.positions.data();
+    const glm::vec2* uv = face.uvs.data();
+    const int* t = face.triangles.data();
+    out.vertices.push_back(origin + p[0]);
+    out.vertices.push_back(origin + p[1]);
+    out.vertices.push_back(origin + p[2]);
+    out.vertices.push_back(origin + p[3]);
+    out.uvs.push_back(uv[0]);
+    out.uvs.push_back(uv[1]);
+    out.uvs.push_back(uv[2]);
+    out.uvs.push_back(uv[3]);
+    for (int i = 0; i < 6; ++i) list.push_back(base + t[i]);
+    out.vertexIndex += 4;
+    return;
+  }
+  for (const glm::vec3& p : face.positions) out.vertices.push_back(origin + p);
+  for (const glm::vec2& uv : face.uvs) out.uvs.push_back(uv);
+  for (int t : face.triangles) list.push_back(base + t);
+  out.vertexIndex += static_cast<int>(face.positions.size());
+}
+
+inline bool isAirRow(const std::uint8_t* row) {
+  std::uint64_t a;
+  std::uint16_t b;
+  static_assert(VoxelData::ChunkWidth == 10);
+  std::memcpy(&a, row, 8);
+  std::memcpy(&b, row + 8, 2);
+  return (a | b) == 0;
+}
+
+}  // namespace detail
+
+// Scans y, then x, then z. `outside(local)` answers the transparency of a neighbour that lies
+// outside the column (local coordinates may be -1 or 10 horizontally, -1 or 126 vertically);
+// it is asked only for faces of solid blocks, as the world may create a column to answer it.
+template <class OutsideTransparent>
+void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTransparent&& outside,
+                    MeshBuffers& out) {
+  constexpr int W = VoxelData::ChunkWidth;
+  constexpr int H = VoxelData::ChunkHeight;
+  constexpr std::array<int, 6> stride = {-1, 1, VoxelData::StrideY, -VoxelData::StrideY,
+                                         -VoxelData::StrideX, VoxelData::StrideX};
+  std::array<std::vector<int>*, 3> lists = {&out.triangles, &out.transparentTriangles, &out.lavaTriangles};
+  const std::uint8_t* map = data.map.data();
+  for (int y = 0; y < H; ++y) {
+    const bool yEdge = y == 0 || y == H - 1;
+    for (int x = 0; x < W; ++x) {
+      const bool xEdge = yEdge || x == 0 || x == W - 1;
+      const std::uint8_t* row = map + ChunkData::Index(x, y, 0);
+      // Air rows are the common case above the ground; id 0 is never solid.
+      if (detail::isAirRow(row)) continue;
+      for (int z = 0; z < W; ++z) {
+        const int index = ChunkData::Index(x, y, z);
+        const std::uint8_t id = map[index];
+        if (!blocks.solid(id)) continue;
+        const BlockFaces::Kind& kind = blocks.kind(id);
+        std::vector<int>& list = *lists[kind.list];
+        const glm::vec3 origin(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        if (!xEdge && z != 0 && z != W - 1) {
+          for (std::size_t f = 0; f < 6; ++f) {
+            if (blocks.transparent(map[index + stride[f]])) detail::EmitFace(kind.faces[f], origin, list, out);
+          }
+          continue;
+        }
+        const bool inside[6] = {z > 0, z < W - 1, y < H - 1, y > 0, x > 0, x < W - 1};
+        for (std::size_t f = 0; f < 6; ++f) {
+          const bool draw = inside[f] ? blocks.transparent(map[index + stride[f]])
+                                      : outside(glm::ivec3(x, y, z) + VoxelData::faceChecks[f]);
+          if (draw) detail::EmitFace(kind.faces[f], origin, list, out);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace cw
