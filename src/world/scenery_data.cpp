@@ -1,0 +1,38 @@
+#include "world/scenery_data.hpp"
+
+#include "world/asset_json.hpp"
+
+namespace cw {
+
+LoadResult<SceneryData> LoadSceneryData(const AssetStore& assets, const std::string& assetPath) {
+  using Result = LoadResult<SceneryData>;
+  std::string error;
+  auto doc = ReadJsonAsset(assets, assetPath, error);
+  if (!doc) return Result::Fail(error);
+
+  JsonObjectReader top(*doc, assetPath);
+  top.allowOnly({"sceneryObjectsID"});
+  const auto* entries = top.array("sceneryObjectsID", MAX_SCENERY_OBJECTS);
+  if (!top.ok()) return Result::Fail(top.error());
+
+  Result result;
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    JsonObjectReader r((*entries)[i], assetPath + ": sceneryObjectsID[" + std::to_string(i) + "]");
+    r.allowOnly({"id", "objectName", "sceneryObject", "icon", "note"});
+    int id = r.integer("id", 0, MAX_SCENERY_OBJECTS - 1);
+    if (r.ok() && id != static_cast<int>(i)) {
+      r.fail("\"id\" is " + std::to_string(id) + " but the entry is number " + std::to_string(i) +
+             "; levels store the position, so entries are never reordered or removed");
+    }
+    SceneryObject entry;
+    entry.objectName = r.text("objectName");
+    entry.sceneryObject = r.text("sceneryObject");
+    entry.icon = r.text("icon");
+    if (r.has("note")) r.text("note");
+    if (!r.ok()) return Result::Fail(r.error());
+    result.value.sceneryObjectsID.push_back(std::move(entry));
+  }
+  return result;
+}
+
+}  // namespace cw
