@@ -25,6 +25,7 @@ struct RenderFrame {
   std::vector<DrawItem> items;
   float resolutionScale = 1.0f;
   int msaaSamples = 0;
+  int targetFrameRate = -1;  // see QualitySettings::targetFrameRate
 };
 
 // One sub-mesh of one item with its material, in the order a device must draw them.

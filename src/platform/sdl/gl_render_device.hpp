@@ -1,0 +1,58 @@
+#pragma once
+// The OpenGL 3.3 core render device of the window build. See render_frame.hpp for the draw
+// order and lighting.hpp for the shading.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/render/render_device.hpp"
+#include "platform/sdl/gl_mesh_cache.hpp"
+#include "platform/sdl/gl_render_targets.hpp"
+#include "platform/sdl/gl_texture_cache.hpp"
+#include "platform/sdl/sdl_window.hpp"
+
+namespace cw::sdl {
+
+class GlRenderDevice : public RenderDevice {
+ public:
+  struct Stats {
+    int drawCalls = 0;          // last frame
+    std::size_t triangles = 0;  // last frame
+    std::uint64_t meshUploads = 0;
+    std::uint64_t textureUploads = 0;
+    std::size_t meshesResident = 0;
+    std::size_t meshBytes = 0;
+  };
+
+  // Nothing, and a log line, when the shader does not build on this context.
+  static std::unique_ptr<GlRenderDevice> Create(SdlWindow& window);
+  ~GlRenderDevice() override;
+
+  // Draws the frame, shows it in the window and paces to frame.targetFrameRate.
+  void Draw(const RenderFrame& frame) override;
+  glm::ivec2 screenSize() const override { return window_.drawableSize(); }
+  ImageDecoder imageDecoder() const override;
+
+  // The last drawn frame, top row first, at the resolution the scene was drawn at.
+  Image ReadFrame() const { return targets_.ReadFinished(); }
+  bool Screenshot(const std::filesystem::path& file) const;
+  Stats stats() const;
+
+ private:
+  GlRenderDevice(SdlWindow& window, GLuint program);
+  void drawCall(const DrawCall& call, bool& blending);
+
+  SdlWindow& window_;
+  GLuint program_;
+  GlMeshCache meshes_;
+  GlTextureCache textures_;
+  GlRenderTargets targets_;
+  Stats last_;
+  struct Uniforms {
+    GLint model, viewProjection, normalMatrix, texture, color, textureOffset, lightDirection, lightColor, ambient,
+        opaque;
+  } uniforms_{};
+};
+
+}  // namespace cw::sdl

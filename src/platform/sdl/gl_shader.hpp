@@ -1,0 +1,18 @@
+#pragma once
+// The one shader every sub-mesh is drawn with. Its source keeps to what GLSL 3.30 and
+// GLSL ES 3.00 share, so the same body serves a desktop and a phone context.
+#include <string>
+
+#include <epoxy/gl.h>
+
+namespace cw::sdl {
+
+enum class ShaderDialect { Desktop330, Es300 };
+
+std::string VertexShaderSource(ShaderDialect dialect);
+std::string FragmentShaderSource(ShaderDialect dialect);
+
+// The linked program, or 0 with the compiler's message in error.
+GLuint BuildProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error);
+
+}  // namespace cw::sdl
