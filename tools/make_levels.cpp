@@ -1,0 +1,138 @@
+// Writes the built-in level files from their readable descriptions.
+//
+// assets/levels/manifest.json lists the descriptions in play order; each assets/levels/<name>.json
+// holds {"name", "seed", "terrain", "spawn": [x, y, z], "boxes": [{"block", "from", "to"}],
+// "scenery": [{"object", "at", "rotateY"}]}. Boxes are filled in order (inclusive corners, block
+// by name or id, "Air" carves); the columns they touch are generated first and then stored whole,
+// every other column comes from the generator when the level is played. The output goes to
+// assets/S-FgT4459/<name>.txt, with a manifest in the same order.
+#include <CLI/CLI.hpp>
+#include <glm/common.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+#include "platform/asset_store.hpp"
+#include "platform/file_system.hpp"
+#include "storage/nrbf_writer.hpp"
+#include "world/biome_attributes.hpp"
+#include "world/block_table.hpp"
+#include "world/level_generator.hpp"
+#include "world/scenery_data.hpp"
+#include "world/world_data.hpp"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+struct Catalogues {
+  std::map<std::string, int> blocks;
+  std::map<std::string, int> scenery;
+  cw::BiomeAttributes biome;
+};
+
+glm::ivec3 readVec(const json& j, const std::string& what) {
+  if (!j.is_array() || j.size() != 3) throw std::runtime_error(what + " must be [x, y, z]");
+  return {j[0].get<int>(), j[1].get<int>(), j[2].get<int>()};
+}
+
+int lookup(const std::map<std::string, int>& table, const json& j, const std::string& what) {
+  if (j.is_number_integer()) return j.get<int>();
+  auto it = table.find(j.get<std::string>());
+  if (it == table.end()) throw std::runtime_error("unknown " + what + " \"" + j.get<std::string>() + "\"");
+  return it->second;
+}
+
+cw::Bytes buildLevel(const json& desc, const Catalogues& cat) {
+  const glm::ivec3 spawn = readVec(desc.at("spawn"), "spawn");
+  auto world = std::make_shared<cw::WorldData>(desc.at("name").get<std::string>(), desc.value("seed", 0), spawn.x,
+                                               spawn.y, spawn.z);
+  world->terrainSet = desc.value("terrain", false);
+  world->set = true;
+  cw::LevelGenerator generator(&cat.biome, world->terrainSet);
+  world->generator = &generator;
+
+  for (const auto& box : desc.value("boxes", json::array())) {
+    const int id = lookup(cat.blocks, box.at("block"), "block");
+    const glm::ivec3 a = readVec(box.at("from"), "from");
+    const glm::ivec3 b = readVec(box.at("to"), "to");
+    const glm::ivec3 lo = glm::min(a, b);
+    const glm::ivec3 hi = glm::max(a, b);
+    for (int x = lo.x; x <= hi.x; ++x) {
+      for (int y = lo.y; y <= hi.y; ++y) {
+        for (int z = lo.z; z <= hi.z; ++z) {
+          const glm::vec3 p(x, y, z);
+          if (!cw::WorldData::IsVoxelInWorld(p)) throw std::runtime_error("box leaves the world");
+          const glm::ivec2 key(x - x % 10, z - z % 10);
+          world->RequestChunk(key, true)->at(x - key.x, y, z - key.y) = static_cast<std::uint8_t>(id);
+        }
+      }
+    }
+  }
+  for (const auto& item : desc.value("scenery", json::array())) {
+    const int id = lookup(cat.scenery, item.at("object"), "scenery object");
+    world->AddToExpelledSceneryList(glm::vec3(readVec(item.at("at"), "at")), static_cast<std::uint8_t>(id), nullptr,
+                                    item.value("rotateY", 0.0f));
+  }
+  // Columns in a stable order so that rebuilding an unchanged description gives the same bytes.
+  std::sort(world->modifiedChunks.begin(), world->modifiedChunks.end(), [](const auto& l, const auto& r) {
+    return std::pair(l->x, l->y) < std::pair(r->x, r->y);
+  });
+  cw::GameData root;
+  root.worldData = world;
+  root.chunksSave = world->modifiedChunks;
+  root.sceneryObjects = world->expelledScenery;
+  return cw::WriteLevel(root);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Writes the built-in level files from the descriptions in assets/levels/"};
+  std::string assetDir = cw::DefaultAssetDirectory().string();
+  app.add_option("--assets", assetDir, "the assets folder")->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    cw::AssetStore assets(assetDir);
+    Catalogues cat;
+    auto blocks = cw::LoadBlockTypes(assets);
+    auto scenery = cw::LoadSceneryData(assets);
+    auto biome = cw::LoadBiomeAttributes(assets);
+    for (const auto* error : {&blocks.error, &scenery.error, &biome.error}) {
+      if (!error->empty()) throw std::runtime_error(*error);
+    }
+    for (std::size_t i = 0; i < blocks.value.size(); ++i) cat.blocks[blocks.value[i].blockName] = static_cast<int>(i);
+    for (std::size_t i = 0; i < scenery.value.sceneryObjectsID.size(); ++i) {
+      cat.scenery[scenery.value.sceneryObjectsID[i].objectName] = static_cast<int>(i);
+    }
+    cat.biome = biome.value;
+
+    const fs::path in = fs::path(assetDir) / "levels";
+    const fs::path out = fs::path(assetDir) / "S-FgT4459";
+    fs::create_directories(out);
+    const json order = json::parse(std::ifstream(in / "manifest.json"));
+    json manifest = json::array();
+    for (const auto& entry : order) {
+      const std::string name = entry.get<std::string>();
+      const json desc = json::parse(std::ifstream(in / (name + ".json")));
+      if (desc.at("name") != name) throw std::runtime_error(name + ": the description names another level");
+      const cw::Bytes bytes = buildLevel(desc, cat);
+      if (!cw::WriteFileAtomically(out / (name + ".txt"), bytes.data(), bytes.size())) {
+        throw std::runtime_error("cannot write " + (out / (name + ".txt")).string());
+      }
+      manifest.push_back(name + ".txt");
+      std::cout << name << ": " << bytes.size() << " bytes\n";
+    }
+    const std::string text = manifest.dump(2) + "\n";
+    cw::WriteFileAtomically(out / "manifest.json", text.data(), text.size());
+  } catch (const std::exception& e) {
+    std::cerr << "make_levels: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
