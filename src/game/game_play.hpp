@@ -1,0 +1,20 @@
+#pragma once
+// The play scene's level-name label.
+#include <string>
+
+#include "platform/component.hpp"
+
+namespace cw {
+
+class TextLabel;
+
+class GamePlay : public Component {
+ public:
+  TextLabel* text = nullptr;
+  std::string lvl;
+
+  void Start() override { NameUpdate(); }
+  void NameUpdate();
+};
+
+}  // namespace cw
