@@ -1,0 +1,72 @@
+#include "platform/input.hpp"
+
+namespace cw {
+namespace {
+
+bool validButton(int button) { return button >= 0 && button < kMouseButtonCount; }
+
+bool held(const std::set<std::string, std::less<>>& buttons, std::string_view name) {
+  return buttons.find(name) != buttons.end();
+}
+
+}  // namespace
+
+InputFrame& InputFrame::Hold(Key key) {
+  if (key < Key::Count) keys.set(static_cast<std::size_t>(key));
+  return *this;
+}
+
+InputFrame& InputFrame::HoldMouseButton(int button) {
+  if (validButton(button)) mouseButtons.set(static_cast<std::size_t>(button));
+  return *this;
+}
+
+InputFrame& InputFrame::HoldButton(std::string name) {
+  buttons.insert(std::move(name));
+  return *this;
+}
+
+InputFrame& InputFrame::SetAxis(std::string name, float value) {
+  axes[std::move(name)] = value;
+  return *this;
+}
+
+InputFrame& InputFrame::SetMousePosition(glm::vec2 position) {
+  mousePosition = position;
+  return *this;
+}
+
+float InputFrame::axis(std::string_view name) const {
+  auto it = axes.find(name);
+  return it == axes.end() ? 0.0f : it->second;
+}
+
+void Input::BeginFrame(const InputFrame& frame) {
+  previous_ = std::move(current_);
+  current_ = frame;
+}
+
+bool Input::GetKey(Key key) const { return current_.held(key); }
+bool Input::GetKeyDown(Key key) const { return GetKey(key) && !previous_.held(key); }
+bool Input::GetKeyUp(Key key) const { return !current_.held(key) && previous_.held(key); }
+
+bool Input::GetMouseButton(int button) const {
+  return validButton(button) && current_.mouseButtons.test(static_cast<std::size_t>(button));
+}
+bool Input::GetMouseButtonDown(int button) const {
+  return GetMouseButton(button) && !previous_.mouseButtons.test(static_cast<std::size_t>(button));
+}
+bool Input::GetMouseButtonUp(int button) const {
+  return validButton(button) && !current_.mouseButtons.test(static_cast<std::size_t>(button)) &&
+         previous_.mouseButtons.test(static_cast<std::size_t>(button));
+}
+
+bool Input::GetButton(std::string_view name) const { return held(current_.buttons, name); }
+bool Input::GetButtonDown(std::string_view name) const {
+  return held(current_.buttons, name) && !held(previous_.buttons, name);
+}
+bool Input::GetButtonUp(std::string_view name) const {
+  return !held(current_.buttons, name) && held(previous_.buttons, name);
+}
+
+}  // namespace cw

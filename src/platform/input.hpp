@@ -1,0 +1,76 @@
+#pragma once
+// Input as the game reads it. A backend (the SDL window, or a script in headless runs)
+// describes each frame completely in an InputFrame; Input keeps it and the frame before,
+// so "down" and "up" are the edges between the two.
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace cw {
+
+enum class Key : std::uint8_t {
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Space, Return, Escape, Tab, Backspace, Delete,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  UpArrow, DownArrow, LeftArrow, RightArrow,
+  Count
+};
+
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+// 0 left, 1 right, 2 middle, then extra buttons.
+inline constexpr int kMouseButtonCount = 5;
+
+struct InputFrame {
+  std::bitset<kKeyCount> keys;
+  std::bitset<kMouseButtonCount> mouseButtons;
+  glm::vec2 mousePosition{0.0f};
+  // Named axes ("Horizontal", "Mouse X", ...) and the virtual buttons held ("Jump", "Save").
+  std::map<std::string, float, std::less<>> axes;
+  std::set<std::string, std::less<>> buttons;
+
+  // Builders, so a script reads as the input it describes.
+  InputFrame& Hold(Key key);
+  InputFrame& HoldMouseButton(int button);
+  InputFrame& HoldButton(std::string name);
+  InputFrame& SetAxis(std::string name, float value);
+  InputFrame& SetMousePosition(glm::vec2 position);
+
+  bool held(Key key) const { return key < Key::Count && keys.test(static_cast<std::size_t>(key)); }
+  float axis(std::string_view name) const;
+};
+
+class Input {
+ public:
+  void BeginFrame(const InputFrame& frame);
+
+  bool GetKey(Key key) const;
+  bool GetKeyDown(Key key) const;
+  bool GetKeyUp(Key key) const;
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  glm::vec2 mousePosition() const { return current_.mousePosition; }
+  // Axis values arrive final from the backend (keys as -1/0/1, a stick as its deflection,
+  // the mouse as its motion), so both read the same value; an unknown axis reads 0.
+  float GetAxis(std::string_view name) const { return current_.axis(name); }
+  float GetAxisRaw(std::string_view name) const { return current_.axis(name); }
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+
+  const InputFrame& current() const { return current_; }
+
+ private:
+  InputFrame current_;
+  InputFrame previous_;
+};
+
+}  // namespace cw

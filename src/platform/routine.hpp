@@ -1,0 +1,127 @@
+#pragma once
+// Timed routines written as C++20 coroutines:
+//
+//   Routine Blink() {
+//     co_await WaitForSeconds{0.5f};
+//     co_await NextFrame{};
+//     co_await WaitUntil{[this] { return ready; }};
+//     co_await Fade();            // another Routine: runs to its end first
+//   }
+//   ... StartCoroutine(Blink());
+//
+// A routine runs at once up to its first co_await; afterwards the engine resumes it once per
+// frame, after Update, when what it waits for has come. Every wait lasts at least until the
+// next frame. A routine belongs to the component that started it and ends with it.
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace cw {
+
+class Component;
+class Time;
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+  Routine& operator=(Routine&& other) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  // Awaiting a Routine inside another starts it at once and resumes the outer one when it ends.
+  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  bool await_suspend(Handle outer);
+  void await_resume() const noexcept {}
+
+ private:
+  friend class RoutineRunner;
+  explicit Routine(Handle handle) : handle_(handle) {}
+  Handle release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+
+  Handle handle_;
+};
+
+struct Routine::promise_type {
+  enum class Wait { None, Frame, Seconds, Until, Inner };
+
+  Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+  std::suspend_always initial_suspend() noexcept { return {}; }
+  std::suspend_always final_suspend() noexcept { return {}; }
+  void return_void() noexcept {}
+  // Game code does not throw across components; a routine that does is logged and ends.
+  void unhandled_exception() noexcept;
+  ~promise_type();
+
+  void suspendFor(Wait kind);
+
+  const Time* clock = nullptr;
+  Wait wait = Wait::None;
+  long long suspendedInFrame = 0;
+  double resumeAt = 0.0;
+  std::function<bool()> until;
+  Handle inner;
+};
+
+// Waits this many seconds of scaled game time.
+struct WaitForSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits one frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits until the predicate holds; it is asked once per frame, from the next frame on.
+struct WaitUntil {
+  std::function<bool()> predicate;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+// The engine's list of running routines and their owners.
+class RoutineRunner {
+ public:
+  explicit RoutineRunner(const Time& clock) : clock_(clock) {}
+  ~RoutineRunner();
+  RoutineRunner(const RoutineRunner&) = delete;
+  RoutineRunner& operator=(const RoutineRunner&) = delete;
+
+  void Start(const Component* owner, Routine routine);
+  // A routine that is running right now (it stopped itself) ends when it next suspends.
+  void StopAll(const Component* owner);
+  // One pass: resumes every routine whose wait is over and whose owner `mayRun` allows.
+  void ResumeAll(const std::function<bool(const Component*)>& mayRun);
+  int count(const Component* owner) const;
+
+ private:
+  struct Entry {
+    const Component* owner;
+    Routine::Handle handle;
+    bool running = false;
+    bool stopped = false;
+  };
+  void run(Entry& entry, bool initial);
+  void compact();
+
+  const Time& clock_;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  int busy_ = 0;
+};
+
+}  // namespace cw
