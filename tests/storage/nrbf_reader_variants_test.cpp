@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "level_fixtures.hpp"
 #include "storage/nrbf_reader.hpp"
 
@@ -146,6 +149,22 @@ TEST(LevelReaderVariantsTest, NullSlotsAndAbsentLists) {
   EXPECT_EQ(level.chunksSave->front()->position(), glm::ivec2(0, 0));
   EXPECT_EQ(level.chunksSave->back()->position(), glm::ivec2(10, 0));
   for (std::size_t i = 1; i <= 200; ++i) EXPECT_EQ((*level.chunksSave)[i], nullptr) << i;
+}
+
+// The fuzzer starts from these files; a seed that no longer parses would waste its runs.
+TEST(LevelReaderVariantsTest, FuzzSeedFilesAreLevels) {
+  const char* source = std::getenv("CUBEWORTH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "CUBEWORTH_SOURCE_DIR is not set";
+  FileSystem files(source);
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz" / "corpus")) {
+    auto bytes = files.ReadAll(entry.path());
+    ASSERT_TRUE(bytes) << entry.path();
+    auto read = ReadLevel(*bytes);
+    EXPECT_TRUE(read) << entry.path() << ": " << read.error();
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

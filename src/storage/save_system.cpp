@@ -1,0 +1,149 @@
+#include "storage/save_system.hpp"
+
+#include <unordered_set>
+
+#include "game/game_manager.hpp"
+#include "game/pref_keys.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "storage/nrbf_reader.hpp"
+#include "storage/nrbf_writer.hpp"
+#include "world/world_data.hpp"
+
+namespace cw {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SourceFlags {
+  bool loadCreative = false;
+  bool loadDownloadCreative = false;
+  int ID = 0;
+};
+
+SourceFlags Flags() {
+  if (const GameManager* manager = GameManager::Instance()) {
+    return {manager->loadCreative, manager->loadDownloadCreative, manager->ID};
+  }
+  Log::Write("SaveSystem: no GameManager, using the built-in level source");
+  return {};
+}
+
+// Folder paths keep the trailing separator because the folder is logged as written.
+fs::path ResourcesFolder(const FileSystem& files, std::string_view name) {
+  return fs::path(files.dataDirectory().string() + "/Resources/" + std::string(name) + "/");
+}
+
+std::shared_ptr<WorldData> Decode(const std::string& worldName, const Bytes& bytes) {
+  auto root = ReadLevel(bytes);
+  if (!root) {
+    Log::Write(worldName + " is not a valid level: " + root.error());
+    return nullptr;
+  }
+  return std::make_shared<WorldData>(std::move(*root));
+}
+
+}  // namespace
+
+fs::path SaveSystem::CreatedLevelsFolder(const FileSystem& files) { return ResourcesFolder(files, "CL"); }
+
+fs::path SaveSystem::DownloadedLevelsFolder(const FileSystem& files) { return ResourcesFolder(files, "DM"); }
+
+fs::path SaveSystem::BuiltInLevelsFolder(const FileSystem& files) {
+  return ResourcesFolder(files, BuiltInLevelsAssetFolder);
+}
+
+bool SaveSystem::IsSafeLevelName(std::string_view name) {
+  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
+std::shared_ptr<GameData> SaveSystem::SaveGame(const std::shared_ptr<WorldData>& world) {
+  auto root = std::make_shared<GameData>();
+  root->worldData = world;
+  ChunkList columns = world->modifiedChunks;
+  if (world->loadGame && world->loadGame->chunksSave) {
+    // The first saved column of each position is the one a request would have used.
+    std::unordered_set<glm::ivec2, ChunkKeyHash> taken;
+    for (const auto& [key, chunk] : world->chunks) taken.insert(key);
+    for (const auto& chunk : columns) taken.insert(chunk->position());
+    for (const auto& saved : *world->loadGame->chunksSave) {
+      if (saved && taken.insert(saved->position()).second) columns.push_back(saved);
+    }
+  }
+  root->chunksSave = std::move(columns);
+  Log::Write("Saved " + std::to_string(world->chunks.size()));
+  root->sceneryObjects = world->expelledScenery;
+  return root;
+}
+
+bool SaveSystem::SaveWorld(Engine& engine, const std::shared_ptr<WorldData>& world) {
+  const FileSystem& files = engine.files();
+  const fs::path folder = Flags().loadCreative ? CreatedLevelsFolder(files) : BuiltInLevelsFolder(files);
+  Log::Write(folder.string());
+  if (!IsSafeLevelName(world->worldName)) {
+    Log::Write("Not saved: \"" + world->worldName + "\" is not a usable level name");
+    return false;
+  }
+  Bytes bytes = WriteLevel(*SaveGame(world));
+  files.CreateFolder(folder);
+  const fs::path file = folder / (world->worldName + ".txt");
+  if (!files.WriteAll(file, bytes)) {
+    Log::Write("Could not write " + file.string());
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<WorldData> SaveSystem::LoadGame(Engine& engine, const std::string& worldName, int seed, int x, int y,
+                                                int z) {
+  if (!IsSafeLevelName(worldName)) {
+    Log::Write("Not loaded: \"" + worldName + "\" is not a usable level name");
+    return nullptr;
+  }
+  const SourceFlags flags = Flags();
+  if (flags.loadCreative) {
+    const FileSystem& files = engine.files();
+    fs::path folder = CreatedLevelsFolder(files);
+    if (flags.loadDownloadCreative) {
+      folder = DownloadedLevelsFolder(files);
+      Log::Write(folder.string());
+    }
+    const fs::path file = folder / (worldName + ".txt");
+    if (files.Exists(file)) {
+      Log::Write(worldName + " found. Loading from save.");
+      auto bytes = files.ReadAll(file);
+      if (!bytes) {
+        Log::Write(worldName + " could not be read");
+        return nullptr;
+      }
+      return Decode(worldName, *bytes);
+    }
+    Log::Write(worldName + " not found. Creating new world.");
+    auto world = std::make_shared<WorldData>(worldName, seed, x, y, z);
+    SaveWorld(engine, world);
+    return world;
+  }
+
+  const std::string asset = std::string(BuiltInLevelsAssetFolder) + "/" + worldName;
+  if (!engine.assets().Exists(asset)) {
+    Log::Write(worldName + " Error.");
+    return nullptr;
+  }
+  Log::Write(worldName + " found. Loading from save.");
+  auto bytes = engine.assets().Read(asset);
+  if (!bytes) {
+    Log::Write(worldName + " could not be read");
+    return nullptr;
+  }
+  return Decode(worldName, *bytes);
+}
+
+void SaveSystem::SaveStatus(Engine& engine) {
+  engine.prefs().SetInt(PrefKeys::LastID, Flags().ID + 1);
+  engine.prefs().Save();
+}
+
+int SaveSystem::LoadStatus(Engine& engine) { return engine.prefs().GetInt(PrefKeys::LastID, 0); }
+
+}  // namespace cw

@@ -1,0 +1,50 @@
+#pragma once
+// Turns the level in memory into a level file and back, knows the three places levels come
+// from, and keeps the progress counter.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "world/game_data.hpp"
+
+namespace cw {
+
+class Engine;
+class FileSystem;
+class WorldData;
+
+class SaveSystem {
+ public:
+  // The packaged asset folder of the built-in levels; an asset is this + "/" + level name.
+  static constexpr std::string_view BuiltInLevelsAssetFolder = "S-FgT4459";
+
+  // Levels the player created in the editor.
+  static std::filesystem::path CreatedLevelsFolder(const FileSystem& files);
+  // Levels downloaded from the map server.
+  static std::filesystem::path DownloadedLevelsFolder(const FileSystem& files);
+  // Written only by an editor save of a built-in level.
+  static std::filesystem::path BuiltInLevelsFolder(const FileSystem& files);
+
+  // Level names come from the player and from the network: a name that could leave its
+  // folder (empty, '/', '\\', "..", NUL) is refused by every operation here.
+  static bool IsSafeLevelName(std::string_view name);
+
+  // The file's root object: the world itself, the columns to write and the placed scenery.
+  // Columns the loaded file holds but that were never requested follow the requested ones,
+  // so opening and saving a level never loses a column.
+  static std::shared_ptr<GameData> SaveGame(const std::shared_ptr<WorldData>& world);
+  // Writes the level file atomically; false when the name is unsafe or the write failed.
+  static bool SaveWorld(Engine& engine, const std::shared_ptr<WorldData>& world);
+  // The named level from the source GameManager's flags select, created and saved at once
+  // when a local file is missing; nullptr for a missing built-in level or a file that is
+  // not a valid level (which is left untouched).
+  static std::shared_ptr<WorldData> LoadGame(Engine& engine, const std::string& worldName, int seed, int x, int y,
+                                             int z);
+
+  // Stores GameManager::ID + 1 as the number of unlocked built-in levels.
+  static void SaveStatus(Engine& engine);
+  static int LoadStatus(Engine& engine);
+};
+
+}  // namespace cw
