@@ -17,8 +17,9 @@
 // with entry j = r % (i + 1), r being successive values of the 32-bit xorshift (x ^= x << 13;
 // x ^= x >> 17; x ^= x << 5) started from 0x43756265.
 // All arithmetic is single-precision float, evaluated as written: no reassociation and no fused
-// multiply-add, which would shift results by an ulp on some machines (GCC in ISO mode does not
-// contract; clang is told below). Inputs must be finite.
+// multiply-add, which would shift results by an ulp on machines that have it (the build passes
+// -ffp-contract=off; the pinned values in the tests catch a build that does not). Inputs must be
+// finite.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -27,10 +28,6 @@
 #include <glm/vec3.hpp>
 
 #include "world/voxel_data.hpp"
-
-#if defined(__clang__)
-#pragma float_control(precise, on, push)
-#endif
 
 namespace cw {
 
@@ -109,7 +106,3 @@ class Noise {
 };
 
 }  // namespace cw
-
-#if defined(__clang__)
-#pragma float_control(pop)
-#endif
