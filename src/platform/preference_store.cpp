@@ -30,7 +30,10 @@ void PreferenceStore::load() {
   for (const auto& [key, entry] : doc.items()) {
     // Each entry is {"int": n}, {"float": x} or {"string": s}; anything else is skipped.
     if (!entry.is_object() || entry.size() != 1) continue;
-    const auto& [type, v] = *entry.items().begin();
+    // Bound to a named iterator: a reference into a temporary items() proxy would dangle.
+    const auto only = entry.begin();
+    const std::string& type = only.key();
+    const json& v = only.value();
     if (type == "int" && v.is_number_integer()) {
       values_[key] = v.get<int>();
     } else if (type == "float" && v.is_number()) {
