@@ -19,9 +19,8 @@
 // All arithmetic is single-precision float, evaluated as written: no reassociation and no fused
 // multiply-add, which would shift results by an ulp on machines that have it (the build passes
 // -ffp-contract=off; the pinned values in the tests catch a build that does not). Inputs must be
-// finite.
+// finite and within +-2^30 (the biome loader keeps every coordinate far inside that).
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -53,16 +52,14 @@ class Noise {
   static constexpr std::array<float, 8> GRAD_Y = {1, 1, -1, -1, 0, 0, 1, -1};
 
   static float Perlin(float x, float y) {
-    float cellX = std::floor(x);
-    float cellY = std::floor(y);
-    int ix = wrap(cellX);
-    int iy = wrap(cellY);
-    float fx = x - cellX;
-    float fy = y - cellY;
-    float d00 = corner(ix, iy, fx, fy);
-    float d10 = corner(ix + 1, iy, fx - 1.0f, fy);
-    float d01 = corner(ix, iy + 1, fx, fy - 1.0f);
-    float d11 = corner(ix + 1, iy + 1, fx - 1.0f, fy - 1.0f);
+    int cellX = floorToInt(x);
+    int cellY = floorToInt(y);
+    float fx = x - static_cast<float>(cellX);
+    float fy = y - static_cast<float>(cellY);
+    float d00 = corner(cellX, cellY, fx, fy);
+    float d10 = corner(cellX + 1, cellY, fx - 1.0f, fy);
+    float d01 = corner(cellX, cellY + 1, fx, fy - 1.0f);
+    float d11 = corner(cellX + 1, cellY + 1, fx - 1.0f, fy - 1.0f);
     float u = fade(fx);
     float v = fade(fy);
     float n = lerp(v, lerp(u, d00, d10), lerp(u, d01, d11));
@@ -93,9 +90,10 @@ class Noise {
   }
 
  private:
-  // floor(v) mod 256 without converting a large float to int.
-  static int wrap(float cell) {
-    return static_cast<int>(cell - 256.0f * std::floor(cell * (1.0f / 256.0f))) & 255;
+  // std::floor is a library call on the baseline x86-64 target; this is exact for the domain.
+  static int floorToInt(float v) {
+    int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
   }
   static float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
   static float lerp(float t, float a, float b) { return a + t * (b - a); }

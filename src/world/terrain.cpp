@@ -55,48 +55,59 @@ std::uint8_t NoiseTerrainVoxel(const BiomeAttributes& biome, glm::vec3 pos) {
 }
 
 void NoiseTerrainColumn(const BiomeAttributes& biome, int originX, int originZ, std::uint8_t* map) {
-  // Per lode, the scaled x and z and the two samples that do not depend on y.
-  struct LodeColumn {
-    float x, z, pxz, pzx;
-  };
-  constexpr std::size_t CACHED_LODES = 16;
-  std::array<LodeColumn, CACHED_LODES> cache{};
-  const std::size_t cached = std::min(biome.lodes.size(), CACHED_LODES);
-
-  for (int lx = 0; lx < VoxelData::ChunkWidth; ++lx) {
-    for (int lz = 0; lz < VoxelData::ChunkWidth; ++lz) {
-      const float wx = static_cast<float>(originX + lx);
-      const float wz = static_cast<float>(originZ + lz);
-      const int h = groundHeight(biome, wx, wz);
-      for (std::size_t i = 0; i < cached; ++i) {
-        const Lode& lode = biome.lodes[i];
-        LodeColumn& c = cache[i];
-        c.x = Noise::Scale3D(wx, lode.noiseOffset, lode.scale);
-        c.z = Noise::Scale3D(wz, lode.noiseOffset, lode.scale);
-        c.pxz = Noise::Perlin(c.x, c.z);
-        c.pzx = Noise::Perlin(c.z, c.x);
-      }
-      map[ChunkData::Index(lx, 0, lz)] = BOTTOM_BLOCK;
-      for (int y = 1; y < VoxelData::ChunkHeight; ++y) {
+  constexpr int W = VoxelData::ChunkWidth;
+  constexpr int H = VoxelData::ChunkHeight;
+  std::array<int, W * W> heights{};
+  int fillerTop = 0;  // highest y that is filler at some x-z position of the column
+  for (int x = 0; x < W; ++x) {
+    for (int z = 0; z < W; ++z) {
+      const int h = groundHeight(biome, static_cast<float>(originX + x), static_cast<float>(originZ + z));
+      heights[x * W + z] = h;
+      fillerTop = std::max(fillerTop, h - 1 - UNDER_TOP_LAYERS);
+      map[ChunkData::Index(x, 0, z)] = BOTTOM_BLOCK;
+      for (int y = 1; y < H; ++y) {
         std::uint8_t id = FILLER_BLOCK;
-        if (!surfaceBlock(y, h, id)) {
-          const float wy = static_cast<float>(y);
-          for (std::size_t i = 0; i < biome.lodes.size(); ++i) {
-            const Lode& lode = biome.lodes[i];
-            if (!inLodeRange(lode, y)) continue;
-            bool inPocket;
-            if (i < cached) {
-              const LodeColumn& c = cache[i];
-              const float sy = Noise::Scale3D(wy, lode.noiseOffset, lode.scale);
-              inPocket = Noise::Average3D(Noise::Perlin(c.x, sy), Noise::Perlin(sy, c.z), c.pxz,
-                                          Noise::Perlin(sy, c.x), Noise::Perlin(c.z, sy), c.pzx) > lode.threshold;
-            } else {
-              inPocket = Noise::Get3DPerlin(glm::vec3(wx, wy, wz), lode.noiseOffset, lode.scale, lode.threshold);
-            }
-            if (inPocket) id = lode.blockID;
-          }
+        surfaceBlock(y, h, id);
+        map[ChunkData::Index(x, y, z)] = id;
+      }
+    }
+  }
+
+  // Of a lode's six samples, two depend only on (x, y), two on (y, z) and two on (x, z), so the
+  // column takes each once instead of once per voxel. Same inputs and the same summation as
+  // Get3DPerlin give the same bits; lodes run in order so that a later one still wins.
+  std::array<float, W> sx{}, sz{};
+  std::array<float, H> sy{};
+  std::array<std::array<float, H>, W> pxy{}, pyx{}, pyz{}, pzy{};
+  std::array<std::array<float, W>, W> pxz{}, pzx{};
+  for (const Lode& lode : biome.lodes) {
+    const int yFrom = std::max(1, lode.minHeight + 1);
+    const int yTo = std::min({fillerTop, lode.maxHeight - 1, H - 1});
+    if (yFrom > yTo) continue;
+    for (int y = yFrom; y <= yTo; ++y) sy[y] = Noise::Scale3D(static_cast<float>(y), lode.noiseOffset, lode.scale);
+    for (int i = 0; i < W; ++i) {
+      sx[i] = Noise::Scale3D(static_cast<float>(originX + i), lode.noiseOffset, lode.scale);
+      sz[i] = Noise::Scale3D(static_cast<float>(originZ + i), lode.noiseOffset, lode.scale);
+      for (int y = yFrom; y <= yTo; ++y) {
+        pxy[i][y] = Noise::Perlin(sx[i], sy[y]);
+        pyx[i][y] = Noise::Perlin(sy[y], sx[i]);
+        pyz[i][y] = Noise::Perlin(sy[y], sz[i]);
+        pzy[i][y] = Noise::Perlin(sz[i], sy[y]);
+      }
+    }
+    for (int x = 0; x < W; ++x) {
+      for (int z = 0; z < W; ++z) {
+        pxz[x][z] = Noise::Perlin(sx[x], sz[z]);
+        pzx[x][z] = Noise::Perlin(sz[z], sx[x]);
+      }
+    }
+    for (int x = 0; x < W; ++x) {
+      for (int z = 0; z < W; ++z) {
+        const int top = std::min(yTo, heights[x * W + z] - 1 - UNDER_TOP_LAYERS);
+        for (int y = yFrom; y <= top; ++y) {
+          float mean = Noise::Average3D(pxy[x][y], pyz[z][y], pxz[x][z], pyx[x][y], pzy[z][y], pzx[x][z]);
+          if (mean > lode.threshold) map[ChunkData::Index(x, y, z)] = lode.blockID;
         }
-        map[ChunkData::Index(lx, y, lz)] = id;
       }
     }
   }

@@ -15,7 +15,8 @@ std::uint8_t NoiseTerrainVoxel(const BiomeAttributes& biome, glm::vec3 pos);
 
 // The same rule for a whole column whose corner is world (originX, 0, originZ), y = 0 included
 // (block 1), written to map as [x, y, z] with z fastest (ChunkData::Index). The height noise is
-// taken once per x-z position; the ids equal NoiseTerrainVoxel at the integer positions.
+// taken once per x-z position and lode samples are shared between voxels that have the same
+// inputs; the ids equal NoiseTerrainVoxel at the integer positions, bit for bit.
 void NoiseTerrainColumn(const BiomeAttributes& biome, int originX, int originZ, std::uint8_t* map);
 
 }  // namespace cw

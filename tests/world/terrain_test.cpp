@@ -102,7 +102,7 @@ TEST(TerrainTest, ColumnMatchesVoxelRule) {
   ASSERT_TRUE(loaded.ok()) << loaded.error;
   const BiomeAttributes& packaged = loaded.value;
   ASSERT_FALSE(packaged.lodes.empty());
-  // More lodes than the column keeps per-column samples for, sharing pockets with real thresholds.
+  // Many overlapping lodes with real thresholds: their order and overrides must match too.
   BiomeAttributes many = packaged;
   while (many.lodes.size() < 20) {
     Lode l = packaged.lodes[many.lodes.size() % packaged.lodes.size()];
