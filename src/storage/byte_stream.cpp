@@ -1,7 +1,6 @@
 #include "storage/byte_stream.hpp"
 
 #include <bit>
-#include <cstring>
 
 namespace cw {
 
@@ -17,14 +16,6 @@ std::optional<std::int32_t> ByteReader::i32() {
                     static_cast<std::uint32_t>(data_[pos_ + 3]) << 24;
   pos_ += 4;
   return static_cast<std::int32_t>(v);
-}
-
-std::optional<std::uint64_t> ByteReader::u64() {
-  if (remaining() < 8) return std::nullopt;
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = v << 8 | data_[pos_ + static_cast<std::size_t>(i)];
-  pos_ += 8;
-  return v;
 }
 
 std::optional<std::span<const std::uint8_t>> ByteReader::bytes(std::size_t count) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/file_system.hpp"
 
@@ -19,11 +19,9 @@ class ByteReader {
 
   std::size_t position() const { return pos_; }
   std::size_t remaining() const { return data_.size() - pos_; }
-  bool atEnd() const { return pos_ == data_.size(); }
 
   std::optional<std::uint8_t> u8();
   std::optional<std::int32_t> i32();
-  std::optional<std::uint64_t> u64();
   // A view into the buffer, valid while the buffer lives.
   std::optional<std::span<const std::uint8_t>> bytes(std::size_t count);
   bool skip(std::size_t count);
@@ -44,7 +42,6 @@ class ByteWriter {
   void bytes(const std::uint8_t* data, std::size_t count) { out_.insert(out_.end(), data, data + count); }
   void string(std::string_view text);
 
-  Bytes& buffer() { return out_; }
   Bytes take() { return std::move(out_); }
 
  private:

@@ -1,37 +1,15 @@
 #include "storage/nrbf_parser.hpp"
 
-#include <bit>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "storage/byte_stream.hpp"
+#include "storage/nrbf_primitive.hpp"
 
 namespace cw::nrbf {
 namespace {
-
-bool isPrimitive(std::uint8_t t) { return t >= 1 && t <= 16 && t != 4; }
-
-// Encoded size of a fixed-size primitive; 0 for the variable-size Char and Decimal.
-std::size_t fixedSize(PrimitiveType t) {
-  switch (t) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-      return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-      return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-      return 4;
-    default:
-      return t == PrimitiveType::Char || t == PrimitiveType::Decimal ? 0 : 8;
-  }
-}
 
 bool isSingleDimension(BinaryArrayType t) {
   return t == BinaryArrayType::Single || t == BinaryArrayType::SingleOffset || t == BinaryArrayType::Jagged ||
@@ -264,7 +242,7 @@ bool Parser::readTypeInfo(std::uint8_t binary, TypeInfo& info) {
     case BinaryType::PrimitiveArray: {
       std::uint8_t p = 0;
       if (!readU8(p, "a primitive type")) return false;
-      if (!isPrimitive(p)) return fail("invalid primitive type " + std::to_string(p));
+      if (!IsPrimitiveType(p)) return fail("invalid primitive type " + std::to_string(p));
       info.primitive = static_cast<PrimitiveType>(p);
       return true;
     }
@@ -311,7 +289,7 @@ bool Parser::readArray(RecordType type, int depth, std::int32_t& id) {
     if (type == RecordType::ArraySinglePrimitive) {
       std::uint8_t p = 0;
       if (!readU8(p, "an array element type")) return false;
-      if (!isPrimitive(p)) return fail("invalid primitive type " + std::to_string(p));
+      if (!IsPrimitiveType(p)) return fail("invalid primitive type " + std::to_string(p));
       array.elementType = {BinaryType::Primitive, static_cast<PrimitiveType>(p), {}};
     } else {
       array.elementType.binary = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
@@ -330,7 +308,7 @@ bool Parser::readArray(RecordType type, int depth, std::int32_t& id) {
 bool Parser::readElements(Object& array, std::size_t count, int depth) {
   if (array.elementType.binary != BinaryType::Primitive) return readValues(count, nullptr, array.values, depth);
   PrimitiveType type = array.elementType.primitive;
-  std::size_t size = fixedSize(type);
+  std::size_t size = PrimitiveSize(type);
   if (count > in_.remaining() / (size ? size : 1)) return fail("stream ends inside array elements");
   if (type == PrimitiveType::Byte) {
     array.bytes = *in_.bytes(count);
@@ -398,7 +376,7 @@ bool Parser::readRecordValue(int depth, Value& out, std::size_t& run) {
       case RecordType::MemberPrimitiveTyped: {
         std::uint8_t p = 0;
         if (!readU8(p, "a primitive value")) return false;
-        if (!isPrimitive(p)) return fail("invalid primitive type " + std::to_string(p));
+        if (!IsPrimitiveType(p)) return fail("invalid primitive type " + std::to_string(p));
         out.kind = Value::Kind::Primitive;
         out.type = static_cast<PrimitiveType>(p);
         return readPrimitive(out.type, out);
@@ -412,59 +390,7 @@ bool Parser::readRecordValue(int depth, Value& out, std::size_t& run) {
 }
 
 bool Parser::readPrimitive(PrimitiveType type, Value& v) {
-  const char* what = "a primitive value";
-  if (type == PrimitiveType::Decimal) {
-    std::string ignored;
-    return readString(ignored, "a decimal");
-  }
-  if (type == PrimitiveType::Char) {
-    std::uint8_t lead = 0;
-    if (!readU8(lead, what)) return false;
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0) return fail("invalid UTF-8 character");
-    std::int64_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-      std::uint8_t next = 0;
-      if (!readU8(next, what)) return false;
-      if ((next & 0xC0) != 0x80) return fail("invalid UTF-8 character");
-      code = code << 6 | (next & 0x3F);
-    }
-    v.integer = code;
-    return true;
-  }
-  auto raw = in_.bytes(fixedSize(type));
-  if (!raw) return fail(std::string("stream ends inside ") + what);
-  std::uint64_t bits = 0;
-  for (std::size_t k = raw->size(); k-- > 0;) bits = bits << 8 | (*raw)[k];
-  switch (type) {
-    case PrimitiveType::Boolean:
-      v.integer = bits != 0;
-      break;
-    case PrimitiveType::SByte:
-      v.integer = static_cast<std::int8_t>(bits);
-      break;
-    case PrimitiveType::Int16:
-      v.integer = static_cast<std::int16_t>(bits);
-      break;
-    case PrimitiveType::Int32:
-      v.integer = static_cast<std::int32_t>(bits);
-      break;
-    case PrimitiveType::Single:
-      v.real = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-      break;
-    case PrimitiveType::Double:
-      v.real = std::bit_cast<double>(bits);
-      break;
-    case PrimitiveType::UInt64:
-      v.integer = bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-                      ? std::numeric_limits<std::int64_t>::max()
-                      : static_cast<std::int64_t>(bits);
-      break;
-    default:
-      // Byte, UInt16, UInt32 are zero-extended; Int64, TimeSpan, DateTime are plain bits.
-      v.integer = static_cast<std::int64_t>(bits);
-      break;
-  }
+  if (auto problem = ReadPrimitive(in_, type, v)) return fail(*problem);
   return true;
 }
 
