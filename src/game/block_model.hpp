@@ -1,0 +1,52 @@
+#pragma once
+// Models made of boxes, described as data: a node has a name, a pivot (its position in the
+// parent), a rotation in degrees, boxes in its own space and child nodes. Each node becomes a
+// scene object; its boxes become one mesh with a sub-mesh per colour.
+//
+//   {"name": "Finish", "tag": "Finish", "pivot": [0, 0, 0], "rotation": [0, 0, 0],
+//    "boxes": [{"from": [-0.5, 0, -0.5], "to": [0.5, 0.2, 0.5], "color": [1, 0.8, 0.1, 1]}],
+//    "children": [ ...nodes... ]}
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/mesh.hpp"
+
+namespace cw {
+
+class Engine;
+class GameObject;
+
+struct ModelBox {
+  glm::vec3 from{0.0f};
+  glm::vec3 to{1.0f};
+  glm::vec4 color{1.0f};
+};
+
+struct ModelNode {
+  std::string name;
+  std::string tag;
+  glm::vec3 pivot{0.0f};
+  glm::vec3 rotation{0.0f};
+  std::vector<ModelBox> boxes;
+  std::vector<ModelNode> children;
+};
+
+struct ModelParse {
+  ModelNode root;
+  std::string error;  // empty on success
+};
+
+// Bounded: at most 64 levels of nesting and 4096 boxes in all.
+ModelParse ParseBlockModel(const std::string& jsonText);
+
+// Builds the node tree as scene objects; returns the root.
+GameObject* BuildBlockModel(Engine& engine, const ModelNode& root, GameObject* parent = nullptr);
+
+// The mesh of a list of boxes, one sub-mesh per distinct colour (in order of first use).
+std::shared_ptr<Mesh> MakeBoxMesh(const std::vector<ModelBox>& boxes, std::vector<glm::vec4>& subMeshColors);
+
+}  // namespace cw
