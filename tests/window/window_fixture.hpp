@@ -13,6 +13,10 @@
 
 namespace cw::testing {
 
+// Mesa unloads its driver when the window closes, which would leave the leak checker unable to
+// name the driver's own end-of-process allocations (and so to ignore them).
+void KeepGraphicsDriverLoaded();
+
 class WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -21,7 +25,9 @@ class WindowTest : public ::testing::Test {
     options.height = 240;
     options.vsync = false;
     window_ = sdl::SdlWindow::Create(options);
-    if (window_) device_ = sdl::GlRenderDevice::Create(*window_);
+    if (!window_) return;
+    KeepGraphicsDriverLoaded();
+    device_ = sdl::GlRenderDevice::Create(*window_);
   }
   static void TearDownTestSuite() {
     device_.reset();

@@ -48,6 +48,8 @@ SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL also shuts down what it started on the side (its D-Bus connection).
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {
