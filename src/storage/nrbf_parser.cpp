@@ -18,7 +18,8 @@ bool isSingleDimension(BinaryArrayType t) {
 
 class Parser {
  public:
-  explicit Parser(std::span<const std::uint8_t> data) : in_(data), size_(data.size()) {}
+  Parser(std::span<const std::uint8_t> data, KnownMemberType knownType)
+      : in_(data), size_(data.size()), knownType_(knownType) {}
   Result<Stream> run();
 
  private:
@@ -38,6 +39,7 @@ class Parser {
   bool readClass(RecordType type, int depth, std::int32_t& id);
   bool readClassInfo(ClassMeta& meta, std::int32_t& id);
   bool readMemberTypes(ClassMeta& meta);
+  bool inferMemberTypes(ClassMeta& meta);
   bool readTypeInfo(std::uint8_t binary, TypeInfo& info);
   bool readArray(RecordType type, int depth, std::int32_t& id);
   bool readElements(Object& array, std::size_t count, int depth);
@@ -48,6 +50,7 @@ class Parser {
 
   ByteReader in_;
   std::size_t size_;
+  KnownMemberType knownType_;
   Stream stream_;
   std::unordered_map<std::int32_t, std::size_t> metaIndex_;
   std::unordered_set<std::int32_t> libraries_;
@@ -189,7 +192,7 @@ bool Parser::readClass(RecordType type, int depth, std::int32_t& id) {
     ClassMeta meta;
     if (!readClassInfo(meta, id)) return false;
     bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
-    if (typed && !readMemberTypes(meta)) return false;
+    if (typed ? !readMemberTypes(meta) : !inferMemberTypes(meta)) return false;
     if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
       std::int32_t library = 0;
       if (!readI32(library, "a class record") || !knownLibrary(library)) return false;
@@ -229,6 +232,22 @@ bool Parser::readMemberTypes(ClassMeta& meta) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!readTypeInfo((*kinds)[i], meta.memberTypes[i])) return false;
   }
+  return true;
+}
+
+bool Parser::inferMemberTypes(ClassMeta& meta) {
+  if (!knownType_) return true;
+  std::vector<TypeInfo> types(meta.memberNames.size());
+  bool anyKnown = false;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    if (auto primitive = knownType_(meta.name, meta.memberNames[i])) {
+      types[i] = {BinaryType::Primitive, *primitive, {}};
+      anyKnown = true;
+    }
+  }
+  if (!anyKnown) return true;
+  if (!spend(types.size())) return false;
+  meta.memberTypes = std::move(types);
   return true;
 }
 
@@ -404,6 +423,8 @@ bool Parser::addObject(std::int32_t id, Object object) {
 
 }  // namespace
 
-Result<Stream> ParseStream(std::span<const std::uint8_t> data) { return Parser(data).run(); }
+Result<Stream> ParseStream(std::span<const std::uint8_t> data, KnownMemberType knownType) {
+  return Parser(data, knownType).run();
+}
 
 }  // namespace cw::nrbf

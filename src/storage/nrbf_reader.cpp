@@ -1,6 +1,8 @@
 #include "storage/nrbf_reader.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -275,12 +277,42 @@ std::shared_ptr<SaveLoadSceneryData> LevelBuilder::scenery(const Value& v) {
   return record;
 }
 
+// The primitive members of the level's classes, for untyped records that leave them raw.
+std::optional<PrimitiveType> levelMemberType(std::string_view className, std::string_view member) {
+  auto isAny = [member](std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), member) != names.end();
+  };
+  if (className == WorldDataClass) {
+    if (isAny({"seed", "spawnX", "spawnY", "spawnZ"})) return PrimitiveType::Int32;
+    if (isAny({"set", "terrainSet"})) return PrimitiveType::Boolean;
+  } else if (className == ChunkDataClass) {
+    if (isAny({"x", "y"})) return PrimitiveType::Int32;
+  } else if (className == SceneryClass) {
+    if (isAny({"x", "y", "z"})) return PrimitiveType::Int32;
+    if (member == "rotateY") return PrimitiveType::Single;
+    if (member == "ID") return PrimitiveType::Byte;
+  } else if (className.starts_with(ListClassPrefix) && isAny({"_size", "_version"})) {
+    return PrimitiveType::Int32;
+  }
+  return std::nullopt;
+}
+
+Result<std::shared_ptr<GameData>> decode(std::span<const std::uint8_t> bytes, KnownMemberType knownType) {
+  auto stream = ParseStream(bytes, knownType);
+  if (!stream) return Error{stream.error()};
+  return LevelBuilder(*stream).build();
+}
+
 }  // namespace
 
 Result<std::shared_ptr<GameData>> ReadLevel(std::span<const std::uint8_t> bytes) {
-  auto stream = ParseStream(bytes);
-  if (!stream) return Error{stream.error()};
-  return LevelBuilder(*stream).build();
+  // Untyped class records are read the standard way first, every member a record; a writer
+  // may instead leave our classes' primitive members raw, known by name, so that reading is
+  // the second try. The first try's error is the one reported.
+  auto level = decode(bytes, nullptr);
+  if (level) return level;
+  auto inferred = decode(bytes, levelMemberType);
+  return inferred ? inferred : level;
 }
 
 }  // namespace cw

@@ -34,10 +34,15 @@ void ListClass(StreamBuilder& s, const char* element) {
   s.str(ListName(element)).i32(3).str("_items").str("_size").str("_version");
 }
 
-// Every class record untyped, so each primitive comes as MemberPrimitiveTyped; the lists'
-// arrays are ArraySingleObject; the second column and scenery record use ClassWithId.
-Bytes UntypedStream(const Sample& v) {
+// Every class record untyped. The standard form gives each primitive as MemberPrimitiveTyped;
+// with `raw`, primitives are bare values whose types the reader knows from the member names.
+// The lists' arrays are ArraySingleObject; the second column and scenery record use ClassWithId.
+Bytes UntypedStream(const Sample& v, bool raw) {
   StreamBuilder s;
+  auto int32 = [&](std::int32_t x) { raw ? s.i32(x) : s.typedInt(x); };
+  auto boolean = [&](bool b) { raw ? s.u8(b) : s.typedBool(b); };
+  auto single = [&](float f) { raw ? s.f32(f) : s.u8(8).u8(11).f32(f); };
+  auto byte = [&](int b) { raw ? s.u8(b) : s.u8(8).u8(2).u8(b); };
   s.header(1).library(2);
   // ClassWithMembers GameData (1), LibraryId 2; values 3, 4, 5
   s.u8(3).i32(1).str("GameData").i32(3).str("worldData").str("chunksSave").str("sceneryObjects").i32(2);
@@ -45,24 +50,28 @@ Bytes UntypedStream(const Sample& v) {
   // ClassWithMembers WorldData (3)
   s.u8(3).i32(3).str("WorldData").i32(7).str("worldName").str("seed").str("spawnX").str("spawnY").str("spawnZ");
   s.str("set").str("terrainSet").i32(2);
-  s.u8(6).i32(6).str("Vale").typedInt(11).typedInt(4).typedInt(5).typedInt(6).typedBool(true).typedBool(true);
+  s.u8(6).i32(6).str("Vale");
+  int32(11); int32(4); int32(5); int32(6); boolean(true); boolean(true);
   // SystemClassWithMembers lists (4, 5); _version is ignored whatever it holds
   s.u8(2).i32(4);
   ListClass(s, "ChunkData");
-  s.ref(7).typedInt(2).typedInt(9);
+  s.ref(7); int32(2); int32(9);
   s.u8(2).i32(5);
   ListClass(s, "SaveLoadSceneryData");
-  s.ref(8).typedInt(2).typedInt(3);
+  s.ref(8); int32(2); int32(3);
   // ArraySingleObject (7, 8)
   s.u8(16).i32(7).i32(2).ref(9).ref(10);
   s.u8(16).i32(8).i32(2).ref(11).ref(12);
   // ClassWithMembers ChunkData (9), then ClassWithId (10) with MetadataId 9
-  s.u8(3).i32(9).str("ChunkData").i32(3).str("x").str("y").str("map").i32(2).typedInt(0).typedInt(0).ref(13);
-  s.u8(1).i32(10).i32(9).typedInt(10).typedInt(0).ref(14);
-  // ClassWithMembers SaveLoadSceneryData (11); Single and Byte as MemberPrimitiveTyped; ClassWithId (12)
+  s.u8(3).i32(9).str("ChunkData").i32(3).str("x").str("y").str("map").i32(2);
+  int32(0); int32(0); s.ref(13);
+  s.u8(1).i32(10).i32(9);
+  int32(10); int32(0); s.ref(14);
+  // ClassWithMembers SaveLoadSceneryData (11), ClassWithId (12)
   s.u8(3).i32(11).str("SaveLoadSceneryData").i32(5).str("x").str("y").str("z").str("rotateY").str("ID").i32(2);
-  s.typedInt(1).typedInt(2).typedInt(3).u8(8).u8(11).f32(45.0f).u8(8).u8(2).u8(7);
-  s.u8(1).i32(12).i32(11).typedInt(-4).typedInt(5).typedInt(-6).u8(8).u8(11).f32(180.0f).u8(8).u8(2).u8(8);
+  int32(1); int32(2); int32(3); single(45.0f); byte(7);
+  s.u8(1).i32(12).i32(11);
+  int32(-4); int32(5); int32(-6); single(180.0f); byte(8);
   s.map(13, *v.first).map(14, *v.second).end();
   return s.bytes;
 }
@@ -112,7 +121,10 @@ TEST(LevelReaderVariantsTest, EquivalentStreamsGiveTheSameLevel) {
     const char* what;
     Bytes bytes;
   };
-  for (const auto& c : {Case{"untyped records", UntypedStream(v)}, Case{"out of order", OutOfOrderStream(v)}}) {
+  const Case cases[] = {{"untyped records", UntypedStream(v, false)},
+                        {"untyped records, primitives known by name", UntypedStream(v, true)},
+                        {"out of order", OutOfOrderStream(v)}};
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto read = ReadLevel(c.bytes);
     ASSERT_TRUE(read) << read.error();
