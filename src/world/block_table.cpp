@@ -164,7 +164,7 @@ LoadResult<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, cons
     block.isTransparent = r.flag("isTransparent");
     block.isFatal = r.flag("isFatal");
     std::string shapeName = r.text("shape");
-    block.icon = r.text("icon", true);
+    block.icon = r.text("icon", id == 0);
     const auto* textures = r.object("textures");
     if (r.ok() && id == 0 && (block.isSolid || !block.isTransparent || block.isFatal)) {
       r.fail("id 0 must be air: not solid, transparent, not fatal");

@@ -149,6 +149,7 @@ TEST(BlockTableTest, BadDataIsRejectedWithAMessage) {
       {"out of id order", [](json& t, json&) { std::swap(t["blockTypes"][3], t["blockTypes"][4]); }, "id order"},
       {"misspelt field", [](json& t, json&) { t["blockTypes"][2]["isSoild"] = true; }, "unknown field \"isSoild\""},
       {"missing flag", [](json& t, json&) { t["blockTypes"][2].erase("isFatal"); }, "missing field \"isFatal\""},
+      {"kind without icon", [](json& t, json&) { t["blockTypes"][6]["icon"] = ""; }, "\"icon\" must not be empty"},
       {"flag as number", [](json& t, json&) { t["blockTypes"][2]["isFatal"] = 1; }, "must be true or false"},
       {"unknown shape", [](json& t, json&) { t["blockTypes"][5]["shape"] = "wedge"; }, "shapes/wedge: asset not found"},
       {"five faces", [](json&, json& s) { s["faces"].erase(5); }, "exactly 6 faces"},
