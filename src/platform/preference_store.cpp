@@ -19,10 +19,14 @@ PreferenceStore::~PreferenceStore() {
 void PreferenceStore::load() {
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  json doc = json::parse(text, nullptr, false);
-  if (!in.good() && !in.eof()) doc = json::value_t::discarded;
+  json doc = json::value_t::discarded;
+  // Anything but a plain file (a folder in its place) counts as damaged; reading it would throw.
+  if (std::filesystem::is_regular_file(file_, ec)) {
+    std::ifstream in(file_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    doc = json::parse(text, nullptr, false);
+    if (!in.good() && !in.eof()) doc = json::value_t::discarded;
+  }
   if (doc.is_discarded() || !doc.is_object()) {
     Log::Write("Preference file " + file_.string() + " is damaged; starting with empty preferences");
     return;
