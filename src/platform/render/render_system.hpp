@@ -1,0 +1,50 @@
+#pragma once
+// The engine's renderer service. At the end of every frame it gathers each enabled
+// MeshRenderer on an active object that has a MeshFilter with a mesh, takes the camera (see
+// camera_component.hpp) and hands the frame to the installed RenderDevice. Headless runs get
+// a NullRenderDevice; the window build installs the OpenGL one.
+#include <memory>
+#include <string>
+
+#include "platform/asset_store.hpp"
+#include "platform/render/camera_component.hpp"
+#include "platform/render/lighting.hpp"
+#include "platform/render/quality_settings.hpp"
+#include "platform/render/render_device.hpp"
+
+namespace cw {
+
+class Engine;
+
+class RenderSystem {
+ public:
+  // The engine's render system; a headless one (NullRenderDevice) is installed on first use
+  // when no backend installed one before.
+  static RenderSystem& Of(Engine& engine);
+  // Installs (or re-equips) the engine's render system with this device.
+  static RenderSystem& Install(Engine& engine, std::unique_ptr<RenderDevice> device);
+
+  explicit RenderSystem(std::unique_ptr<RenderDevice> device);
+
+  RenderDevice& device() const { return *device_; }
+  QualitySettings& quality() { return quality_; }
+  const QualitySettings& quality() const { return quality_; }
+  DirectionalLight light;
+
+  // Collects and draws one frame; the frame listener calls this.
+  void Render(Engine& engine);
+  // The camera Render draws through, or nullptr.
+  static CameraComponent* FindCamera(const Engine& engine);
+
+  // Pictures through the device's decoder: nothing, silently, headless; nothing and a log line
+  // for a missing asset or bad bytes.
+  std::shared_ptr<Texture> LoadTexture(const Bytes& fileBytes) const;
+  std::shared_ptr<Texture> LoadTexture(const AssetStore& assets, const std::string& assetPath) const;
+
+ private:
+  std::unique_ptr<RenderDevice> device_;
+  QualitySettings quality_;
+  RenderFrame frame_;  // kept between frames so its lists keep their capacity
+};
+
+}  // namespace cw

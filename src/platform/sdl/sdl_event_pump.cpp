@@ -1,0 +1,125 @@
+#include "platform/sdl/sdl_event_pump.hpp"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/input_axes.hpp"
+
+namespace cw::sdl {
+namespace {
+
+std::optional<Key> keyFor(SDL_Scancode code) {
+  // Physical key positions, so movement stays on WASD whatever the keyboard layout.
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+    return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+  }
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+    return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_1));
+  }
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
+    return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
+  }
+  switch (code) {
+    case SDL_SCANCODE_0: return Key::Alpha0;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN: return Key::Return;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL: return Key::RightControl;
+    case SDL_SCANCODE_LALT: return Key::LeftAlt;
+    case SDL_SCANCODE_RALT: return Key::RightAlt;
+    case SDL_SCANCODE_UP: return Key::UpArrow;
+    case SDL_SCANCODE_DOWN: return Key::DownArrow;
+    case SDL_SCANCODE_LEFT: return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+    default: return std::nullopt;
+  }
+}
+
+// SDL numbers buttons left 1, middle 2, right 3, then extras; the game counts left 0, right 1, middle 2.
+std::optional<int> buttonFor(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    case SDL_BUTTON_X2: return 4;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+InputFrame SdlEventPump::Poll() {
+  glm::vec2 motion(0.0f);
+  float wheel = 0.0f;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event, motion, wheel);
+  InputFrame frame;
+  frame.keys = keys_;
+  frame.mouseButtons = buttons_;
+  frame.mousePosition = mousePosition_;
+  frame.SetAxis(AxisNames::MouseX, motion.x * MOUSE_AXIS_SCALE);
+  frame.SetAxis(AxisNames::MouseY, -motion.y * MOUSE_AXIS_SCALE);
+  frame.SetAxis(AxisNames::MouseScrollWheel, wheel * MOUSE_AXIS_SCALE);
+  ApplyKeyAxes(frame);
+  return frame;
+}
+
+void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& wheel) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      // Releases that happen in another window never arrive here.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        keys_.reset();
+        buttons_.reset();
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (const auto key = keyFor(event.key.keysym.scancode)) {
+        keys_.set(static_cast<std::size_t>(*key), event.type == SDL_KEYDOWN);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (const auto button = buttonFor(event.button.button)) {
+        buttons_.set(static_cast<std::size_t>(*button), event.type == SDL_MOUSEBUTTONDOWN);
+      }
+      mousePosition_ = toScreenPoint(event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      motion += glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+      mousePosition_ = toScreenPoint(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEWHEEL:
+      wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+      break;
+    default:
+      break;
+  }
+}
+
+glm::vec2 SdlEventPump::toScreenPoint(int x, int y) const {
+  // Events count window points from the top; cameras count drawable pixels from the bottom.
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(window_.handle(), &windowWidth, &windowHeight);
+  const glm::vec2 drawable(window_.drawableSize());
+  const glm::vec2 scale = windowWidth > 0 && windowHeight > 0
+                              ? drawable / glm::vec2(static_cast<float>(windowWidth), static_cast<float>(windowHeight))
+                              : glm::vec2(1.0f);
+  return {static_cast<float>(x) * scale.x, drawable.y - static_cast<float>(y) * scale.y};
+}
+
+}  // namespace cw::sdl

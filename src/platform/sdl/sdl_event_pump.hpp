@@ -1,0 +1,39 @@
+#pragma once
+// Turns the window's events into one InputFrame per frame. Keys and mouse buttons are held
+// from their press to their release (all released when the window loses focus); mouse motion
+// and the wheel are summed over the frame into the axes "Mouse X", "Mouse Y" (up positive)
+// and "Mouse ScrollWheel", 0.1 per pixel or wheel notch; the key axes come from ApplyKeyAxes.
+#include <bitset>
+
+#include <glm/vec2.hpp>
+
+#include "platform/input.hpp"
+#include "platform/sdl/sdl_window.hpp"
+
+union SDL_Event;
+
+namespace cw::sdl {
+
+class SdlEventPump {
+ public:
+  static constexpr float MOUSE_AXIS_SCALE = 0.1f;
+
+  explicit SdlEventPump(const SdlWindow& window) : window_(window) {}
+
+  // Reads every pending event into the frame's input.
+  InputFrame Poll();
+  // The window was closed or the system asked the program to end.
+  bool quitRequested() const { return quit_; }
+
+ private:
+  void handle(const SDL_Event& event, glm::vec2& motion, float& wheel);
+  glm::vec2 toScreenPoint(int x, int y) const;
+
+  const SdlWindow& window_;
+  std::bitset<kKeyCount> keys_;
+  std::bitset<kMouseButtonCount> buttons_;
+  glm::vec2 mousePosition_{0.0f};
+  bool quit_ = false;
+};
+
+}  // namespace cw::sdl

@@ -1,0 +1,48 @@
+#include "platform/sdl/window_runner.hpp"
+
+#include "platform/cursor.hpp"
+#include "platform/render/null_render_device.hpp"
+#include "platform/render/render_system.hpp"
+
+namespace cw::sdl {
+
+std::unique_ptr<WindowRunner> WindowRunner::Create(Engine& engine, const WindowOptions& options) {
+  auto window = SdlWindow::Create(options);
+  if (!window) return nullptr;
+  std::unique_ptr<WindowRunner> runner(new WindowRunner(engine, std::move(window)));
+  auto device = GlRenderDevice::Create(*runner->window_);
+  if (!device) return nullptr;
+  runner->device_ = device.get();
+  RenderSystem::Install(engine, std::move(device));
+  return runner;
+}
+
+WindowRunner::WindowRunner(Engine& engine, std::unique_ptr<SdlWindow> window)
+    : engine_(engine), window_(std::move(window)), pump_(*window_) {}
+
+WindowRunner::~WindowRunner() {
+  if (device_) RenderSystem::Install(engine_, std::make_unique<NullRenderDevice>());
+}
+
+bool WindowRunner::StepFrame() {
+  const InputFrame input = pump_.Poll();
+  if (pump_.quitRequested()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  const float dt = lastFrame_ == std::chrono::steady_clock::time_point{}
+                       ? 1.0f / 60.0f
+                       : std::chrono::duration<float>(now - lastFrame_).count();
+  lastFrame_ = now;
+  engine_.Step(dt, input);
+  if (const Cursor* cursor = engine_.service<Cursor>(); cursor && cursor->locked != window_->pointerLocked()) {
+    window_->SetPointerLock(cursor->locked);
+  }
+  return true;
+}
+
+int WindowRunner::Run(int maxFrames) {
+  int frames = 0;
+  while ((maxFrames < 0 || frames < maxFrames) && !engine_.quitRequested() && StepFrame()) ++frames;
+  return frames;
+}
+
+}  // namespace cw::sdl

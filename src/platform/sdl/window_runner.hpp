@@ -1,0 +1,48 @@
+#pragma once
+// Runs the engine in the game's window: the windowed twin of HeadlessRunner.
+//
+//   Engine engine;
+//   auto runner = sdl::WindowRunner::Create(engine);
+//   if (runner) runner->Run();
+#include <chrono>
+#include <memory>
+
+#include "platform/engine.hpp"
+#include "platform/sdl/gl_render_device.hpp"
+#include "platform/sdl/sdl_event_pump.hpp"
+#include "platform/sdl/sdl_window.hpp"
+
+namespace cw::sdl {
+
+class WindowRunner {
+ public:
+  // Opens the window and installs its OpenGL device as the engine's renderer; nothing, with
+  // a log line, when there is no display or no suitable OpenGL.
+  static std::unique_ptr<WindowRunner> Create(Engine& engine, const WindowOptions& options = {});
+  // Hands the engine a headless device again while the OpenGL context still exists.
+  ~WindowRunner();
+  WindowRunner(const WindowRunner&) = delete;
+  WindowRunner& operator=(const WindowRunner&) = delete;
+
+  // One frame: the window's events, the engine's step (which draws and presents) and the
+  // pointer lock the game's Cursor service asks for. False, without a step, once the window
+  // has been asked to close.
+  bool StepFrame();
+  // Frames until quitting, or at most maxFrames when that is not negative. Returns the frames run.
+  int Run(int maxFrames = -1);
+
+  SdlWindow& window() { return *window_; }
+  GlRenderDevice& device() { return *device_; }
+  SdlEventPump& events() { return pump_; }
+
+ private:
+  WindowRunner(Engine& engine, std::unique_ptr<SdlWindow> window);
+
+  Engine& engine_;
+  std::unique_ptr<SdlWindow> window_;
+  GlRenderDevice* device_ = nullptr;  // owned by the engine's render system
+  SdlEventPump pump_;
+  std::chrono::steady_clock::time_point lastFrame_{};
+};
+
+}  // namespace cw::sdl

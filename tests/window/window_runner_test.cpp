@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/cursor.hpp"
+#include "platform/engine.hpp"
+#include "platform/input_axes.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/sdl/window_runner.hpp"
+#include "support/temp_dir.hpp"
+#include "window_fixture.hpp"
+
+namespace cw::sdl {
+namespace {
+
+sdl::WindowOptions smallWindow() {
+  WindowOptions options;
+  options.width = 160;
+  options.height = 120;
+  options.vsync = false;
+  return options;
+}
+
+void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+SDL_Event keyEvent(Uint32 type, SDL_Scancode code) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.keysym.scancode = code;
+  return event;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  return event;
+}
+
+TEST(EventPumpTest, EventsBecomeHeldKeysButtonsAndPerFrameAxes) {
+  auto window = SdlWindow::Create(smallWindow());
+  ASSERT_NE(window, nullptr) << "no window: run the window tests under xvfb-run";
+  SdlEventPump pump(*window);
+  pump.Poll();
+
+  push(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));
+  push(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  for (int i = 0; i < 2; ++i) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.xrel = 10;
+    motion.motion.yrel = -5;
+    push(motion);
+  }
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 2.0f;
+  push(wheel);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_RIGHT;
+  push(click);
+
+  InputFrame frame = pump.Poll();
+  EXPECT_TRUE(frame.held(Key::W));
+  EXPECT_TRUE(frame.held(Key::LeftArrow));
+  EXPECT_EQ(frame.axis(AxisNames::Vertical), 1.0f);
+  EXPECT_EQ(frame.axis(AxisNames::Horizontal), -1.0f);
+  EXPECT_FLOAT_EQ(frame.axis(AxisNames::MouseX), 2.0f);
+  EXPECT_FLOAT_EQ(frame.axis(AxisNames::MouseY), 1.0f);
+  EXPECT_FLOAT_EQ(frame.axis(AxisNames::MouseScrollWheel), 0.2f);
+  EXPECT_TRUE(frame.mouseButtons.test(1));
+
+  // Held state lasts until the release; motion belongs to the frame it happened in.
+  frame = pump.Poll();
+  EXPECT_TRUE(frame.held(Key::W));
+  EXPECT_EQ(frame.axis(AxisNames::MouseX), 0.0f);
+  push(keyEvent(SDL_KEYUP, SDL_SCANCODE_W));
+  frame = pump.Poll();
+  EXPECT_FALSE(frame.held(Key::W));
+  EXPECT_TRUE(frame.held(Key::LeftArrow));
+
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  frame = pump.Poll();
+  EXPECT_FALSE(frame.held(Key::LeftArrow));
+  EXPECT_FALSE(frame.mouseButtons.any());
+  EXPECT_FALSE(pump.quitRequested());
+
+  push(windowEvent(SDL_WINDOWEVENT_CLOSE));
+  pump.Poll();
+  EXPECT_TRUE(pump.quitRequested());
+}
+
+TEST(WindowRunnerTest, DrawsTheSceneEachFrameUntilTheWindowCloses) {
+  test::TempDir dir;
+  Engine engine(EngineConfig{dir.path(), dir.path()});
+  auto runner = WindowRunner::Create(engine, smallWindow());
+  ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
+  GameObject* camera = engine.CreateObject("Main Camera");
+  camera->AddComponent<CameraComponent>();
+  camera->transform().SetPosition({0.5f, 0.5f, -3.0f});
+  GameObject* cube = engine.CreateObject("Cube");
+  cube->AddComponent<MeshFilter>()->mesh = testing::MakeCube();
+  cube->AddComponent<MeshRenderer>()->materials = {std::make_shared<Material>()};
+  auto* cursor = engine.SetService<Cursor>(std::make_unique<Cursor>());
+  cursor->locked = true;
+
+  EXPECT_EQ(runner->Run(3), 3);
+  EXPECT_EQ(runner->device().stats().drawCalls, 1);
+  EXPECT_EQ(runner->device().stats().meshUploads, 1u);
+  EXPECT_EQ(camera->GetComponent<CameraComponent>()->pixelWidth(), runner->window().drawableSize().x);
+  EXPECT_TRUE(runner->window().pointerLocked());
+
+  const Image frame = runner->device().ReadFrame();
+  const glm::ivec4 centre = testing::PixelAt(frame, frame.width / 2, frame.height / 2);
+  // The cube's -z face, unlit white times its brightness, fills the middle of the picture.
+  EXPECT_NEAR(centre.r, 255.0f * FaceBrightness({0, 0, -1}, DirectionalLight{}), 2.0f);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_EQ(runner->Run(), 0);
+  runner.reset();
+  // The engine keeps a working, headless renderer after the window has gone.
+  engine.Step(1.0f / 60.0f);
+}
+
+}  // namespace
+}  // namespace cw::sdl
