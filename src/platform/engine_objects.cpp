@@ -130,8 +130,14 @@ std::vector<GameObject*> Engine::objectsInOrder(bool includeInactive) const {
 }
 
 GameObject* Engine::findFirst(const std::function<bool(const GameObject&)>& match) const {
-  for (GameObject* o : objectsInOrder(false)) {
+  // Searched without building a list: Find is the lookup game code calls most often.
+  std::vector<GameObject*> open(roots_.rbegin(), roots_.rend());
+  while (!open.empty()) {
+    GameObject* o = open.back();
+    open.pop_back();
+    if (o->markedForDestroy_ || o->destroying_ || !o->activeInHierarchy_) continue;
     if (match(*o)) return o;
+    open.insert(open.end(), o->children_.rbegin(), o->children_.rend());
   }
   return nullptr;
 }

@@ -1,11 +1,13 @@
 #include "platform/time.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cw {
 
 int Time::beginFrame(float dt) {
-  unscaledDeltaTime_ = std::max(dt, 0.0f);
+  // A backend's bad clock reading (negative, NaN, infinite) must not poison game time.
+  unscaledDeltaTime_ = (std::isfinite(dt) && dt > 0.0f) ? dt : 0.0f;
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
   unscaledTime_ += unscaledDeltaTime_;
   time_ += deltaTime_;

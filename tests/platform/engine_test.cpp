@@ -1,4 +1,5 @@
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "engine_fixture.hpp"
@@ -55,6 +56,16 @@ TEST_F(EngineTest, FrameListenersRunLastInEveryFrame) {
   engine.RemoveFrameListener(id);
   frames(1);
   EXPECT_EQ(events, (Events{"LateUpdate", "listener", "LateUpdate"}));
+}
+
+TEST_F(EngineTest, BadFrameTimesDoNotMoveTheClock) {
+  frames(1, 0.5f);
+  for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    engine.Step(bad);
+  }
+  EXPECT_EQ(engine.time().time(), 0.5f);
+  EXPECT_EQ(engine.time().deltaTime(), 0.0f);
+  EXPECT_EQ(engine.time().frameCount(), 4);
 }
 
 TEST(EngineLifetimeTest, ShutdownDestroysObjectsBeforeServicesThenWritesPreferences) {
