@@ -121,6 +121,9 @@ std::shared_ptr<WorldData> SaveSystem::LoadGame(Engine& engine, const std::strin
     }
     Log::Write(worldName + " not found. Creating new world.");
     auto world = std::make_shared<WorldData>(worldName, seed, x, y, z);
+    // The ground type chosen for the new level goes into its first file; a reopened level is
+    // marked as loaded and would otherwise lose the choice if it was never saved in between.
+    if (const GameManager* manager = GameManager::Instance()) world->terrainSet = manager->Terrain;
     SaveWorld(engine, world);
     return world;
   }

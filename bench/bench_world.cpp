@@ -1,0 +1,91 @@
+// Chunk meshing, column generation and level start on the real block table and biome.
+#include <benchmark/benchmark.h>
+
+#include "game/game_manager.hpp"
+#include "game/scene_names.hpp"
+#include "game/scenes.hpp"
+#include "platform/headless_runner.hpp"
+#include "platform/log.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "storage/save_system.hpp"
+#include "world/level_generator.hpp"
+#include "world/world.hpp"
+
+#include "../tests/support/temp_dir.hpp"
+
+namespace cw {
+namespace {
+
+// A play scene on a created level with the world's default spawn (25, 50, 25).
+struct Scene {
+  explicit Scene(bool terrain) : runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) {
+    Log::SetConsoleEnabled(false);
+    RegisterTemplates(runner.engine());
+    RegisterScenes(runner.engine());
+    runner.LoadScene(SceneNames::Play);
+    GameManager* gm = GameManager::Instance();
+    gm->loadName = terrain ? "noise" : "flat";
+    gm->loadCreative = true;
+    gm->Terrain = terrain;
+    runner.RunFrames(1);
+    world = World::Instance();
+  }
+  test::TempDir dir;
+  HeadlessRunner runner;
+  World* world = nullptr;
+};
+
+void UpdateChunk(benchmark::State& state, bool terrain, bool checkerboard) {
+  Scene scene(terrain);
+  Chunk& chunk = *scene.world->chunks[2][2];
+  if (checkerboard) {
+    for (int x = 0; x < 10; ++x)
+      for (int y = 0; y < 126; ++y)
+        for (int z = 0; z < 10; ++z) chunk.chunkData->at(x, y, z) = (x + y + z) % 2 == 0 ? 2 : 0;
+  }
+  for (auto _ : state) {
+    chunk.UpdateChunk();
+    benchmark::DoNotOptimize(chunk.vertices.data());
+  }
+  state.counters["faces"] = static_cast<double>(chunk.vertices.size() / 4);
+  const std::size_t bytes = chunk.meshFilter->mesh->cpuBytes() + sizeof(ChunkData) +
+                            chunk.vertices.capacity() * sizeof(glm::vec3) + chunk.uvs.capacity() * sizeof(glm::vec2) +
+                            (chunk.triangles.capacity() + chunk.transparentTriangles.capacity() +
+                             chunk.lavaTriangles.capacity()) * sizeof(int);
+  state.counters["bytes_per_chunk"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(UpdateChunk, flat, false, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(UpdateChunk, noise, true, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(UpdateChunk, checkerboard, false, true)->Unit(benchmark::kMicrosecond);
+
+void Populate(benchmark::State& state, bool terrain) {
+  Log::SetConsoleEnabled(false);
+  AssetStore assets(DefaultAssetDirectory());
+  auto biome = LoadBiomeAttributes(assets);
+  LevelGenerator generator(&biome.value, terrain);
+  WorldData world("bench", 0, 25, 50, 25);
+  auto column = std::make_shared<ChunkData>(glm::ivec2(20, 30));
+  for (auto _ : state) {
+    column->Populate(generator, world);
+    benchmark::DoNotOptimize(column->map.data());
+  }
+}
+BENCHMARK_CAPTURE(Populate, flat, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Populate, noise, true)->Unit(benchmark::kMicrosecond);
+
+// From the saved file to every chunk in view built, as a next-level start does it.
+void WorldStart(benchmark::State& state, bool terrain) {
+  Scene scene(terrain);
+  SaveSystem::SaveWorld(scene.runner.engine(), scene.world->worldData);
+  for (auto _ : state) {
+    scene.world->WorldStart(false);
+    benchmark::DoNotOptimize(scene.world->activeChunks.data());
+  }
+  state.counters["chunks"] = static_cast<double>(scene.world->activeChunks.size());
+}
+BENCHMARK_CAPTURE(WorldStart, flat, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorldStart, noise, true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,90 @@
+#include "game/scenes.hpp"
+
+#include "characters/free_fly_camera.hpp"
+#include "game/block_model.hpp"
+#include "game/game_manager.hpp"
+#include "game/scene_names.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/camera_component.hpp"
+#include "platform/render/render_system.hpp"
+#include "world/biome_attributes.hpp"
+#include "world/block_table.hpp"
+#include "world/scenery_data.hpp"
+#include "world/world.hpp"
+
+namespace cw {
+namespace {
+
+constexpr const char* kFlyCameraTemplate = "FlyCamera";
+
+std::shared_ptr<Texture> loadTexture(Engine& engine, const std::string& asset) {
+  return RenderSystem::Of(engine).LoadTexture(engine.assets(), asset);
+}
+
+// The level scenes carry a game manager of their own so they can be started directly; when the
+// menu's manager is alive this copy removes itself.
+void buildLevelScene(Engine& engine) {
+  engine.CreateObject("GameManager")->AddComponent<GameManager>();
+
+  GameObject* worldObject = engine.CreateObject(ObjectNames::World);
+  auto* world = worldObject->AddComponent<World>();
+  if (auto table = LoadBlockTypes(engine.assets()); table.ok()) {
+    world->blockTypes = std::move(table.value);
+  } else {
+    Log::Write("Block table: " + table.error);
+  }
+  if (auto biome = LoadBiomeAttributes(engine.assets()); biome.ok()) {
+    world->biome = std::move(biome.value);
+  } else {
+    Log::Write("Biome: " + biome.error);
+  }
+  if (auto scenery = LoadSceneryData(engine.assets()); scenery.ok()) {
+    world->sceneryData = std::move(scenery.value);
+  } else {
+    Log::Write("Scenery catalogue: " + scenery.error);
+  }
+  auto atlas = loadTexture(engine, "textures/atlas");
+  world->material = std::make_shared<Material>();
+  world->material->mainTexture = atlas;
+  world->transparentMaterial = std::make_shared<Material>();
+  world->transparentMaterial->mainTexture = atlas;
+  world->transparentMaterial->transparent = true;
+  world->lavaMaterial = std::make_shared<Material>();
+  world->lavaMaterial->mainTexture = loadTexture(engine, "textures/lava");
+  world->playerTemplates = kFlyCameraTemplate;
+}
+
+GameObject* buildFlyCamera(Engine& engine) {
+  GameObject* root = engine.CreateObject(ObjectNames::Player);
+  root->AddComponent<FreeFlyCamera>()->tuning = LoadFreeFlyTuning(engine.assets());
+  GameObject* eye = engine.CreateObject(ObjectNames::MainCamera, root);
+  eye->AddComponent<CameraComponent>();
+  return root;
+}
+
+}  // namespace
+
+void RegisterScenes(Engine& engine) {
+  engine.scenes().Register(SceneNames::MainMenu, 0,
+                           [](Engine& e) { e.CreateObject("GameManager")->AddComponent<GameManager>(); });
+  engine.scenes().Register(SceneNames::Editor, 1, buildLevelScene);
+  engine.scenes().Register(SceneNames::Play, 2, buildLevelScene);
+}
+
+void RegisterTemplates(Engine& engine) {
+  engine.templates().Register(kFlyCameraTemplate, buildFlyCamera);
+  for (const std::string& name : engine.assets().List("models/scenery")) {
+    auto text = engine.assets().ReadText("models/scenery/" + name);
+    ModelParse model = text ? ParseBlockModel(*text) : ModelParse{{}, "missing"};
+    if (!model.error.empty()) {
+      Log::Write("Model " + name + ": " + model.error);
+      continue;
+    }
+    engine.templates().Register(name, [root = std::move(model.root)](Engine& e) { return BuildBlockModel(e, root); });
+  }
+}
+
+}  // namespace cw

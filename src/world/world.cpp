@@ -1,0 +1,256 @@
+#include "world/world.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include "game/game_manager.hpp"
+#include "game/game_play.hpp"
+#include "game/scene_names.hpp"
+#include "platform/cursor.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/render/render_system.hpp"
+#include "storage/save_system.hpp"
+
+namespace cw {
+
+World* World::_instance = nullptr;
+
+void World::Awake() {
+  if (_instance && _instance != this) {
+    engine().Destroy(gameObject());
+    return;
+  }
+  _instance = this;
+}
+
+void World::OnDestroy() {
+  DestroyWorld();
+  if (_instance == this) _instance = nullptr;
+}
+
+void World::Start() {
+  if (_instance != this) return;
+  WorldStart(true);
+}
+
+std::string World::Now() {
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&t, &local);
+  std::ostringstream out;
+  out << std::put_time(&local, "%d.%m.%Y %H:%M:%S");
+  return out.str();
+}
+
+int World::viewDistance() const {
+  auto* gm = GameManager::Instance();
+  return gm ? gm->settings.viewDistance : Settings{}.viewDistance;
+}
+
+bool World::WorldStart(bool startGame, const std::optional<std::string>& wN) {
+  auto* gm = GameManager::Instance();
+  blockFaces_ = BlockFaces(blockTypes);
+
+  // The character: created from its template at the first start, kept across replacements.
+  if (!player && startGame && !playerTemplates.empty()) {
+    player = engine().Instantiate(playerTemplates, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+  }
+  if (!startGame) {
+    ActivatePlayer(false, false);
+    DestroyWorld();
+  }
+
+  Log::Write("<color=lime>Start " + Now() + "</color>");
+  const std::string name = wN ? *wN : (gm ? gm->loadName : std::string());
+  worldData = SaveSystem::LoadGame(engine(), name, 0, 25, 50, 25);
+  if (!worldData) return false;
+  worldData->worldName = name;
+  if (!worldData->set) worldData->terrainSet = gm && gm->Terrain;
+  generator_.Set(&biome, worldData->terrainSet);
+  worldData->generator = this;
+
+  mode = gm && gm->creativeMode;
+  if (!mode) {
+    if (GameObject* toolbar = engine().Find(ObjectNames::Toolbar)) toolbar->SetActive(false);
+  }
+  Log::Write(std::to_string(worldData->spawnX) + "/" + std::to_string(worldData->spawnY) + "/" +
+             std::to_string(worldData->spawnZ) + "/" + std::to_string(worldData->seed));
+
+  if (gm) {
+    gm->settings.seed = worldData->seed;
+    RenderSystem::Of(engine()).quality().SetQualityLevel(gm->settings.qualityLevel, true);
+    engine().random().InitState(gm->settings.seed);
+  }
+  spawnPosition = glm::vec3(static_cast<float>(worldData->spawnX) + 0.5f, static_cast<float>(worldData->spawnY) + 2.0f,
+                            static_cast<float>(worldData->spawnZ) + 0.5f);
+
+  Log::Write("WorldStart:Generate");
+  GenerateWorld(startGame);
+  LoadScenery();
+  playerLastChunkCoord = GetChunkCoordFromVector3(player ? player->transform().position() : spawnPosition);
+  if (startGame) return true;
+
+  Log::Write("WorldStart:Finish");
+  if (finishScreen) finishScreen->SetActive(false);
+  if (gamePlay) gamePlay->NameUpdate();
+  ActivatePlayer(true, false);
+  return true;
+}
+
+void World::GenerateWorld(bool startGame) {
+  const ChunkCoord c = GetChunkCoordFromVector3(spawnPosition);
+  const int vd = viewDistance();
+  constexpr int W = VoxelData::WorldSizeInChunks;
+  activeChunks.clear();
+  // Flat levels build a square of 2*vd+1 around the spawn chunk, noise levels one of 2*vd.
+  const bool noise = worldData->terrainSet;
+  const int x0 = std::max(c.x - vd, 0);
+  const int z0 = std::max(c.z - vd, 0);
+  const int x1 = noise ? std::min(c.x + vd, W) : std::min(c.x + vd, W - 1) + 1;
+  const int z1 = noise ? std::min(c.z + vd, W) : std::min(c.z + vd, W - 1) + 1;
+  for (int x = x0; x < x1; ++x) {
+    for (int z = z0; z < z1; ++z) {
+      chunks[x][z] = std::make_unique<Chunk>(ChunkCoord(x, z), *this);
+      activeChunks.emplace_back(x, z);
+    }
+  }
+  Log::Write("SpawnPlayer");
+  PlacePlayer(spawnPosition);
+  if (startGame) ActivatePlayer(true, true);
+}
+
+void World::CheckViewDistance() {
+  const ChunkCoord c = GetChunkCoordFromVector3(player->transform().position());
+  const int vd = viewDistance();
+  constexpr int W = VoxelData::WorldSizeInChunks;
+  playerLastChunkCoord = playerChunkCoord;
+  std::vector<ChunkCoord> previous = activeChunks;
+  activeChunks.clear();
+  for (int x = std::max(c.x - vd, 0); x < std::min(c.x + vd, W); ++x) {
+    for (int z = std::max(c.z - vd, 0); z < std::min(c.z + vd, W); ++z) {
+      if (!IsChunkInWorld(x, z)) continue;
+      if (!chunks[x][z]) {
+        chunks[x][z] = std::make_unique<Chunk>(ChunkCoord(x, z), *this);
+      } else if (!chunks[x][z]->isActive()) {
+        chunks[x][z]->setIsActive(true);
+      }
+      activeChunks.emplace_back(x, z);
+      std::erase_if(previous, [&](const ChunkCoord& p) { return p.x == x && p.z == z; });
+    }
+  }
+  for (const ChunkCoord& p : previous) {
+    if (IsChunkInWorld(p.x, p.z) && chunks[p.x][p.z]) chunks[p.x][p.z]->setIsActive(false);
+  }
+}
+
+void World::LoadScenery() {
+  if (!worldData->LoadScenery(0)) return;
+  for (int id = 0; id < worldData->sceneryItemQuantity; ++id) {
+    auto record = worldData->LoadScenery(id);
+    if (!record) continue;
+    const auto& catalogue = sceneryData.sceneryObjectsID;
+    // A record naming an entry the catalogue does not have (a file from a newer game) is skipped.
+    if (record->ID >= catalogue.size()) {
+      Log::Write("Unknown scenery object " + std::to_string(record->ID) + " skipped");
+      continue;
+    }
+    const glm::vec3 pos(static_cast<float>(record->x) + 0.5f, static_cast<float>(record->y),
+                        static_cast<float>(record->z) + 0.5f);
+    const glm::quat rot = glm::angleAxis(glm::radians(record->rotateY), glm::vec3(0, 1, 0));
+    GameObject* obj = engine().Instantiate(catalogue[record->ID].sceneryObject, pos, rot);
+    if (!obj) continue;
+    scenerObj.push_back(obj);
+    worldData->AddToExpelledSceneryList(obj->transform().position(), record->ID, obj, record->rotateY);
+  }
+}
+
+void World::DestroyWorld() {
+  for (auto& column : chunks) {
+    for (auto& chunk : column) {
+      if (chunk && chunk->chunkObject && engine().IsAlive(chunk->chunkObject)) {
+        engine().DestroyImmediate(chunk->chunkObject);
+      }
+      chunk.reset();
+    }
+  }
+  for (GameObject* obj : scenerObj) {
+    if (engine().IsAlive(obj)) engine().DestroyImmediate(obj);
+  }
+  scenerObj.clear();
+}
+
+void World::ActivatePlayer(bool activate, bool start) {
+  // Only the play and editor characters are switched on and off; a free camera stays as it is.
+  (void)activate;
+  (void)start;
+}
+
+void World::PlacePlayer(glm::vec3 pos) {
+  if (player) player->transform().SetPosition(pos);
+}
+
+void World::PlayerDeath() {
+  PlacePlayer(checkPointSpawn == glm::vec3(0.0f) ? spawnPosition : checkPointSpawn);
+}
+
+void World::Restart() { PlayerDeath(); }
+
+void World::Freezing(bool sceneryScreenOn) {
+  if (auto* cursor = engine().service<Cursor>()) cursor->locked = false;
+  // The editor character's behaviour follows here once the editor character exists.
+  (void)sceneryScreenOn;
+}
+
+void World::Update() {
+  if (!worldData || !player || !engine().IsAlive(player)) return;
+  playerChunkCoord = GetChunkCoordFromVector3(player->transform().position());
+  if (!playerChunkCoord.Equals(playerLastChunkCoord)) CheckViewDistance();
+  if (!mode) return;
+  Input& input = engine().input();
+  if (input.GetKeyDown(Key::F3) && debugScreen) debugScreen->SetActive(!debugScreen->activeSelf());
+  if (input.GetKeyDown(Key::F1) || input.GetButtonDown("Save")) SaveSystem::SaveWorld(engine(), worldData);
+  for (bool pressed : {input.GetKeyDown(Key::E), input.GetButtonDown("Scenery")}) {
+    if (pressed && sceneryScreen) {
+      sceneryScreen->SetActive(!sceneryScreen->activeSelf());
+      Freezing(sceneryScreen->activeSelf());
+    }
+  }
+}
+
+ChunkCoord World::GetChunkCoordFromVector3(glm::vec3 pos) {
+  constexpr float W = static_cast<float>(VoxelData::ChunkWidth);
+  return {static_cast<int>(std::floor(pos.x / W)), static_cast<int>(std::floor(pos.z / W))};
+}
+
+bool World::IsChunkInWorld(int x, int z) {
+  return x >= 0 && x < VoxelData::WorldSizeInChunks && z >= 0 && z < VoxelData::WorldSizeInChunks;
+}
+
+Chunk* World::GetChunkFromVector3(glm::vec3 pos) {
+  const ChunkCoord c = GetChunkCoordFromVector3(pos);
+  Log::Write("преобразование координат Vector 3 в мировые координаты игры: X = " + std::to_string(c.x) +
+             "; Y = " + std::to_string(c.z));
+  const int x = std::clamp(c.x, 0, VoxelData::WorldSizeInChunks - 1);
+  const int z = std::clamp(c.z, 0, VoxelData::WorldSizeInChunks - 1);
+  return chunks[x][z].get();
+}
+
+bool World::CheckForVoxel(glm::vec3 pos) { return blockFaces_.solid(worldData->GetVoxel(pos)); }
+
+bool World::CheckIfVoxelTransparent(glm::vec3 pos) { return blockFaces_.transparent(worldData->GetVoxel(pos)); }
+
+bool World::CheckIfVoxelFatal(glm::vec3 pos) { return blockFaces_.kind(worldData->GetVoxel(pos)).fatal; }
+
+std::uint8_t World::GetVoxel(glm::vec3 pos) const { return generator_.GetVoxel(pos); }
+
+void World::PopulateColumn(int originX, int originZ, std::uint8_t* map) const {
+  generator_.PopulateColumn(originX, originZ, map);
+}
+
+}  // namespace cw

@@ -1,0 +1,96 @@
+#pragma once
+// The one world of an editor or play scene: loads the level the game manager names, builds the
+// chunks around the spawn point, keeps the view around the character, respawns it, and answers
+// voxel queries for everybody else.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/component.hpp"
+#include "platform/render/material.hpp"
+#include "world/biome_attributes.hpp"
+#include "world/block_faces.hpp"
+#include "world/block_type.hpp"
+#include "world/chunk.hpp"
+#include "world/chunk_coord.hpp"
+#include "world/level_generator.hpp"
+#include "world/scenery_data.hpp"
+#include "world/voxel_generator.hpp"
+#include "world/world_data.hpp"
+
+namespace cw {
+
+class GamePlay;
+
+class World : public Component, public VoxelGenerator {
+ public:
+  // Scene data.
+  BiomeAttributes biome;
+  SceneryData sceneryData;
+  GameObject* player = nullptr;
+  std::string playerTemplates;  // template name of the character, used when `player` is empty
+  std::shared_ptr<Material> material;
+  std::shared_ptr<Material> transparentMaterial;
+  std::shared_ptr<Material> lavaMaterial;
+  std::vector<BlockType> blockTypes;
+  GameObject* debugScreen = nullptr;
+  GameObject* sceneryScreen = nullptr;
+
+  // Run time.
+  glm::vec3 spawnPosition{0.0f};
+  glm::vec3 checkPointSpawn{0.0f};
+  bool mode = false;
+  std::array<std::array<std::unique_ptr<Chunk>, VoxelData::WorldSizeInChunks>, VoxelData::WorldSizeInChunks> chunks;
+  std::vector<ChunkCoord> activeChunks;
+  ChunkCoord playerChunkCoord;
+  ChunkCoord playerLastChunkCoord;
+  std::vector<GameObject*> scenerObj;
+  GameObject* finishScreen = nullptr;
+  GamePlay* gamePlay = nullptr;
+  std::shared_ptr<WorldData> worldData;
+
+  static World* Instance() { return _instance; }
+
+  // Loads and builds a level; startGame false replaces the running level in the same scene.
+  // Returns false when the level could not be loaded (nothing is built then).
+  bool WorldStart(bool startGame, const std::optional<std::string>& wN = std::nullopt);
+  Chunk* GetChunkFromVector3(glm::vec3 pos);
+  bool CheckForVoxel(glm::vec3 pos);
+  bool CheckIfVoxelTransparent(glm::vec3 pos);
+  bool CheckIfVoxelFatal(glm::vec3 pos);
+  std::uint8_t GetVoxel(glm::vec3 pos) const override;
+  void PopulateColumn(int originX, int originZ, std::uint8_t* map) const override;
+  void Freezing(bool sceneryScreenOn);
+  void PlayerDeath();
+  void Restart();
+
+  const BlockFaces& blockFaces() const { return blockFaces_; }
+  static ChunkCoord GetChunkCoordFromVector3(glm::vec3 pos);
+  static bool IsChunkInWorld(int x, int z);
+  static bool IsVoxelInWorld(glm::vec3 pos) { return WorldData::IsVoxelInWorld(pos); }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void GenerateWorld(bool startGame);
+  void CheckViewDistance();
+  void LoadScenery();
+  void DestroyWorld();
+  void ActivatePlayer(bool activate, bool start);
+  void PlacePlayer(glm::vec3 pos);
+  int viewDistance() const;
+  static std::string Now();
+
+  static World* _instance;
+  BlockFaces blockFaces_;
+  LevelGenerator generator_;
+};
+
+}  // namespace cw
