@@ -17,6 +17,13 @@ namespace cw::testing {
 // name the driver's own end-of-process allocations (and so to ignore them).
 void KeepGraphicsDriverLoaded();
 
+// A window for a test that runs its own; see KeepGraphicsDriverLoaded.
+inline std::unique_ptr<sdl::SdlWindow> OpenTestWindow(const sdl::WindowOptions& options) {
+  auto window = sdl::SdlWindow::Create(options);
+  if (window) KeepGraphicsDriverLoaded();
+  return window;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -24,9 +31,8 @@ class WindowTest : public ::testing::Test {
     options.width = 320;
     options.height = 240;
     options.vsync = false;
-    window_ = sdl::SdlWindow::Create(options);
+    window_ = OpenTestWindow(options);
     if (!window_) return;
-    KeepGraphicsDriverLoaded();
     device_ = sdl::GlRenderDevice::Create(*window_);
   }
   static void TearDownTestSuite() {

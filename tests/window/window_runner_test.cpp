@@ -15,7 +15,7 @@
 namespace cw::sdl {
 namespace {
 
-sdl::WindowOptions smallWindow() {
+WindowOptions smallWindow() {
   WindowOptions options;
   options.width = 160;
   options.height = 120;
@@ -40,7 +40,7 @@ SDL_Event windowEvent(Uint8 what) {
 }
 
 TEST(EventPumpTest, EventsBecomeHeldKeysButtonsAndPerFrameAxes) {
-  auto window = SdlWindow::Create(smallWindow());
+  auto window = testing::OpenTestWindow(smallWindow());
   ASSERT_NE(window, nullptr) << "no window: run the window tests under xvfb-run";
   SdlEventPump pump(*window);
   pump.Poll();
@@ -98,6 +98,7 @@ TEST(WindowRunnerTest, DrawsTheSceneEachFrameUntilTheWindowCloses) {
   Engine engine(EngineConfig{dir.path(), dir.path()});
   auto runner = WindowRunner::Create(engine, smallWindow());
   ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
+  testing::KeepGraphicsDriverLoaded();
   GameObject* camera = engine.CreateObject("Main Camera");
   camera->AddComponent<CameraComponent>();
   camera->transform().SetPosition({0.5f, 0.5f, -3.0f});
