@@ -37,7 +37,11 @@ ImageDecoder GlRenderDevice::imageDecoder() const { return DecodePng; }
 
 void GlRenderDevice::Draw(const RenderFrame& frame) {
   const glm::ivec2 windowSize = window_.drawableSize();
-  if (windowSize.x <= 0 || windowSize.y <= 0) return;
+  if (windowSize.x <= 0 || windowSize.y <= 0) {
+    // Minimised: nothing to draw, but the loop keeps its pace instead of spinning.
+    window_.Present(frame.targetFrameRate > 0 ? frame.targetFrameRate : 30);
+    return;
+  }
   const float scale = std::clamp(frame.resolutionScale, 0.1f, 1.0f);
   const glm::ivec2 sceneSize(std::max(1, static_cast<int>(std::lround(windowSize.x * scale))),
                              std::max(1, static_cast<int>(std::lround(windowSize.y * scale))));
