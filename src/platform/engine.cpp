@@ -1,7 +1,5 @@
 #include "platform/engine.hpp"
 
-#include <algorithm>
-
 #include "platform/log.hpp"
 
 namespace cw {

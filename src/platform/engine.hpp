@@ -10,8 +10,8 @@
 //   5. Update;
 //   6. routines whose wait is over resume;
 //   7. LateUpdate;
-//   8. end-of-frame destroys: objects passed to Destroy during the frame, and delayed
-//      destroys whose time has come;
+//   8. destroys: first delayed destroys whose time has come, then the objects passed to
+//      Destroy during the frame (and any their OnDestroy asks for);
 //   9. frame listeners (the renderer draws here).
 // Within a phase objects are visited depth-first over the roots in creation order, and each
 // object's components in the order they were added. An object that becomes inactive, or is
@@ -65,7 +65,6 @@ class Engine {
   Input& input() { return input_; }
   SceneManager& scenes() { return scenes_; }
   Templates& templates() { return templates_; }
-  RoutineRunner& routines() { return routines_; }
 
   // A new root object (or a child of parent, at its local origin) in the current scene.
   GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "platform/routine.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -166,11 +165,6 @@ void RoutineRunner::ResumeAll(const std::function<bool(const Component*)>& mayRu
   }
   --busy_;
   compact();
-}
-
-int RoutineRunner::count(const Component* owner) const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                        [owner](const auto& e) { return e->owner == owner && e->handle; }));
 }
 
 void RoutineRunner::compact() {

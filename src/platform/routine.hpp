@@ -107,7 +107,6 @@ class RoutineRunner {
   void StopAll(const Component* owner);
   // One pass: resumes every routine whose wait is over and whose owner `mayRun` allows.
   void ResumeAll(const std::function<bool(const Component*)>& mayRun);
-  int count(const Component* owner) const;
 
  private:
   struct Entry {
