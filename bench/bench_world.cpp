@@ -46,11 +46,11 @@ void UpdateChunk(benchmark::State& state, bool terrain, bool checkerboard) {
   }
   for (auto _ : state) {
     chunk.UpdateChunk();
-    benchmark::DoNotOptimize(chunk.vertices.data());
+    benchmark::DoNotOptimize(chunk.meshFilter->mesh.get());
   }
-  state.counters["faces"] = static_cast<double>(chunk.vertices.size() / 4);
+  state.counters["faces"] = static_cast<double>(chunk.meshFilter->mesh->vertices().size() / 4);
   const std::size_t bytes = chunk.meshFilter->mesh->cpuBytes() + sizeof(ChunkData) +
-                            chunk.vertices.capacity() * sizeof(glm::vec3) + chunk.uvs.capacity() * sizeof(glm::vec2) +
+                            chunk.vertices.capacity() * sizeof(glm::vec3) + chunk.uvs.capacity() * sizeof(glm::vec2) + chunk.normals.capacity() * sizeof(glm::vec3) +
                             (chunk.triangles.capacity() + chunk.transparentTriangles.capacity() +
                              chunk.lavaTriangles.capacity()) * sizeof(int);
   state.counters["bytes_per_chunk"] = static_cast<double>(bytes);

@@ -1,5 +1,6 @@
 #include "world/block_faces.hpp"
 
+#include "platform/render/mesh.hpp"
 #include "world/voxel_data.hpp"
 
 namespace cw {
@@ -13,6 +14,15 @@ glm::vec2 BlockFaces::AddTexture(int textureID, glm::vec2 uv, bool isLava) {
   const float x = static_cast<float>(column) * s;
   const float y = 1.0f - static_cast<float>(row) * s - s;
   return {x + uv.x * s, y + uv.y * s};
+}
+
+std::vector<glm::vec3> BlockFaces::FaceNormals(const std::vector<glm::vec3>& positions,
+                                               const std::vector<int>& triangles) {
+  Mesh mesh;
+  mesh.SetVertices(positions);
+  mesh.SetTriangles(triangles, 0);
+  mesh.RecalculateNormals();
+  return mesh.normals();
 }
 
 void BlockFaces::build(const std::vector<BlockType>& blockTypes) {
@@ -40,6 +50,7 @@ void BlockFaces::build(const std::vector<BlockType>& blockTypes) {
           // The block table loader rejects such shapes; this guards hand-built tables.
           if (valid) face.triangles = src.triangles;
           face.quad = face.positions.size() == 4 && face.triangles.size() == 6;
+          face.normals = FaceNormals(face.positions, face.triangles);
         }
       }
     }

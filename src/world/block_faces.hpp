@@ -20,6 +20,9 @@ class BlockFaces {
   struct Face {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uvs;
+    // The normals a mesh recalculates from this face's triangles: a face's triangles use only
+    // its own vertices, so they are the same wherever the face is placed.
+    std::vector<glm::vec3> normals;
     std::vector<int> triangles;
     bool quad = false;  // four vertices and two triangles
   };
@@ -41,6 +44,8 @@ class BlockFaces {
 
   // The atlas coordinate of a tile's uv, or the raw uv for fatal blocks.
   static glm::vec2 AddTexture(int textureID, glm::vec2 uv, bool isLava);
+  // Recalculated by the engine's mesh rule, so chunk meshes match a full recalculation.
+  static std::vector<glm::vec3> FaceNormals(const std::vector<glm::vec3>& positions, const std::vector<int>& triangles);
 
  private:
   void build(const std::vector<BlockType>& blockTypes);

@@ -48,25 +48,29 @@ glm::vec3 Chunk::position() const {
 void Chunk::UpdateChunk() {
   Clear();
   if (chunkData) {
-    // Same answers as CheckVoxel, but each neighbouring column is looked up once per build.
-    const glm::ivec3 corner(coord.x * VoxelData::ChunkWidth, 0, coord.z * VoxelData::ChunkWidth);
+    // The answers of the world's transparency query, with each of the four neighbouring
+    // columns fetched once per build (and, as there, created on first need).
+    constexpr int W = VoxelData::ChunkWidth;
+    const glm::ivec2 corner(coord.x * W, coord.z * W);
     const BlockFaces& blocks = world_.blockFaces();
     WorldData& data = *world_.worldData;
-    std::array<std::pair<glm::ivec2, ChunkData*>, 4> cache{};
-    std::size_t cached = 0;
+    std::array<const ChunkData*, 4> side{};
+    std::array<bool, 4> fetched{};
     auto outside = [&](glm::ivec3 local) {
-      const glm::ivec3 p = local + corner;
-      if (!WorldData::IsVoxelInWorld(glm::vec3(p))) return blocks.transparent(0);
-      const glm::ivec2 key(p.x - p.x % VoxelData::ChunkWidth, p.z - p.z % VoxelData::ChunkWidth);
-      ChunkData* column = nullptr;
-      for (std::size_t i = 0; i < cached; ++i) {
-        if (cache[i].first == key) column = cache[i].second;
+      if (local.y < 0 || local.y >= VoxelData::ChunkHeight) return blocks.transparent(0);
+      const int s = local.x < 0 ? 0 : local.x >= W ? 1 : local.z < 0 ? 2 : 3;
+      if (!fetched[static_cast<std::size_t>(s)]) {
+        fetched[static_cast<std::size_t>(s)] = true;
+        constexpr std::array<glm::ivec2, 4> step = {glm::ivec2(-W, 0), glm::ivec2(W, 0), glm::ivec2(0, -W),
+                                                    glm::ivec2(0, W)};
+        const glm::ivec2 key = corner + step[static_cast<std::size_t>(s)];
+        const bool inWorld = key.x >= 0 && key.y >= 0 && key.x < VoxelData::WorldSizeInVoxels() &&
+                             key.y < VoxelData::WorldSizeInVoxels();
+        side[static_cast<std::size_t>(s)] = inWorld ? data.RequestChunk(key, true).get() : nullptr;
       }
-      if (!column) {
-        column = data.RequestChunk(key, true).get();
-        if (cached < cache.size()) cache[cached++] = {key, column};
-      }
-      return blocks.transparent(column->at(p.x - key.x, p.y, p.z - key.y));
+      const ChunkData* column = side[static_cast<std::size_t>(s)];
+      if (!column) return blocks.transparent(0);
+      return blocks.transparent(column->at((local.x + W) % W, local.y, (local.z + W) % W));
     };
     BuildChunkMesh(*chunkData, blocks, outside, *this);
   }
@@ -74,16 +78,19 @@ void Chunk::UpdateChunk() {
 }
 
 void Chunk::CreateMesh() {
-  auto mesh = std::make_shared<Mesh>();
-  mesh->SetVertices(vertices);
-  mesh->SetSubMeshCount(3);
-  mesh->SetTriangles(triangles, 0);
-  mesh->SetTriangles(transparentTriangles, 1);
-  mesh->SetTriangles(lavaTriangles, 2);
-  mesh->SetUVs(uvs);
+  // One mesh per chunk, refilled in place: its previous buffers come back to the lists.
+  if (!meshFilter) return;
+  if (!meshFilter->mesh) meshFilter->mesh = std::make_shared<Mesh>();
+  Mesh& mesh = *meshFilter->mesh;
+  mesh.SetSubMeshCount(3);
+  // Vertices first: the index lists are checked against the new vertex count.
+  mesh.SwapVertices(vertices);
+  mesh.SwapTriangles(triangles, 0);
+  mesh.SwapTriangles(transparentTriangles, 1);
+  mesh.SwapTriangles(lavaTriangles, 2);
+  mesh.SwapUVs(uvs);
   Log::Write("Normal rec");
-  mesh->RecalculateNormals();
-  if (meshFilter) meshFilter->mesh = mesh;
+  mesh.SwapNormals(normals);
 }
 
 void Chunk::EditVoxel(glm::vec3 pos, std::uint8_t newID) {

@@ -20,7 +20,8 @@ class MeshCollider;
 class World;
 
 // The mesh lists (vertexIndex, vertices, uvs, triangles, transparentTriangles, lavaTriangles)
-// come from MeshBuffers and are reused from build to build.
+// come from MeshBuffers. They are a build's working buffers, reused from build to build: the
+// finished lists move into the mesh, and the mesh's previous ones come back to be refilled.
 class Chunk : public MeshBuffers {
  public:
   ChunkCoord coord;

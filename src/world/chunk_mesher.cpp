@@ -6,6 +6,7 @@ void MeshBuffers::Clear() {
   vertexIndex = 0;
   vertices.clear();
   uvs.clear();
+  normals.clear();
   triangles.clear();
   transparentTriangles.clear();
   lavaTriangles.clear();

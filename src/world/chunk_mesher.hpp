@@ -17,6 +17,7 @@ struct MeshBuffers {
   int vertexIndex = 0;
   std::vector<glm::vec3> vertices;
   std::vector<glm::vec2> uvs;
+  std::vector<glm::vec3> normals;         // one per vertex, as recalculated from the triangles
   std::vector<int> triangles;             // sub-mesh 0, opaque blocks
   std::vector<int> transparentTriangles;  // sub-mesh 1
   std::vector<int> lavaTriangles;         // sub-mesh 2, fatal blocks
@@ -45,12 +46,18 @@ inline void EmitFace(const BlockFaces::Face& face, const glm::vec3& origin, std:
     out.uvs.push_back(uv[1]);
     out.uvs.push_back(uv[2]);
     out.uvs.push_back(uv[3]);
+    const glm::vec3* n = face.normals.data();
+    out.normals.push_back(n[0]);
+    out.normals.push_back(n[1]);
+    out.normals.push_back(n[2]);
+    out.normals.push_back(n[3]);
     for (int i = 0; i < 6; ++i) list.push_back(base + t[i]);
     out.vertexIndex += 4;
     return;
   }
   for (const glm::vec3& p : face.positions) out.vertices.push_back(origin + p);
   for (const glm::vec2& uv : face.uvs) out.uvs.push_back(uv);
+  for (const glm::vec3& n : face.normals) out.normals.push_back(n);
   for (int t : face.triangles) list.push_back(base + t);
   out.vertexIndex += static_cast<int>(face.positions.size());
 }

@@ -176,8 +176,7 @@ TEST_F(WorldTest, EditsRebuildTheChunkAndTheNeighboursTheyTouch) {
   const int h = world->biome.terrainHeight;
   Chunk* chunk = world->chunks[2][2].get();
   Chunk* east = world->chunks[3][2].get();
-  // Holding the old meshes keeps a new one from reusing an old one's address.
-  auto version = [](Chunk* c) { return c->meshFilter->mesh; };
+  auto version = [](Chunk* c) { return c->meshFilter->mesh->version(); };
   const auto before = version(chunk);
   const auto eastBefore = version(east);
   const auto westBefore = version(world->chunks[1][2].get());
@@ -193,9 +192,12 @@ TEST_F(WorldTest, EditsRebuildTheChunkAndTheNeighboursTheyTouch) {
 
   chunk->EditVoxel({29.5f, float(h + 1), 25.5f}, 0);
   EXPECT_EQ(world->worldData->GetVoxel({29, float(h + 1), 25}), 0);
-  const auto tris = chunk->triangles.size();
+  const std::vector<glm::vec3> vertices = chunk->meshFilter->mesh->vertices();
+  const std::vector<int> triangles = chunk->meshFilter->mesh->GetTriangles(0);
   chunk->UpdateChunk();
-  EXPECT_EQ(chunk->triangles.size(), tris);  // rebuilding does not grow the lists
+  // Rebuilding gives the same mesh again, with nothing left over from the previous build.
+  EXPECT_EQ(chunk->meshFilter->mesh->vertices(), vertices);
+  EXPECT_EQ(chunk->meshFilter->mesh->GetTriangles(0), triangles);
 
   // Out of the column vertically: nothing is written, the chunk is still rebuilt.
   const auto last = version(chunk);
@@ -224,7 +226,7 @@ TEST_F(WorldTest, FirstBuiltInLevelRunsHeadless) {
   std::size_t lavaTriangles = 0;
   for (const auto& column : world->chunks) {
     for (const auto& chunk : column) {
-      if (chunk) lavaTriangles += chunk->lavaTriangles.size();
+      if (chunk) lavaTriangles += chunk->meshFilter->mesh->GetTriangles(2).size();
     }
   }
   EXPECT_GT(lavaTriangles, 0u);

@@ -13,15 +13,40 @@ Mesh::Mesh() : subMeshes_(1) {}
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   vertices_ = std::move(vertices);
+  updateBounds();
+  changed();
+}
+
+void Mesh::SwapVertices(std::vector<glm::vec3>& vertices) {
+  vertices_.swap(vertices);
+  updateBounds();
+  changed();
+}
+
+void Mesh::SwapUVs(std::vector<glm::vec2>& uv) {
+  uv_.swap(uv);
+  changed();
+}
+
+void Mesh::SwapNormals(std::vector<glm::vec3>& normals) {
+  normals_.swap(normals);
+  changed();
+}
+
+void Mesh::updateBounds() {
   boundsMin_ = boundsMax_ = glm::vec3(0.0f);
-  if (!vertices_.empty()) {
-    boundsMin_ = boundsMax_ = vertices_.front();
-    for (const auto& v : vertices_) {
-      boundsMin_ = glm::min(boundsMin_, v);
-      boundsMax_ = glm::max(boundsMax_, v);
+  if (vertices_.empty()) return;
+  // Plain float compares on each axis keep this loop cheap for meshes of 100k vertices.
+  float lo[3] = {vertices_[0].x, vertices_[0].y, vertices_[0].z};
+  float hi[3] = {lo[0], lo[1], lo[2]};
+  for (const glm::vec3& v : vertices_) {
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = v[i] < lo[i] ? v[i] : lo[i];
+      hi[i] = v[i] > hi[i] ? v[i] : hi[i];
     }
   }
-  changed();
+  boundsMin_ = glm::vec3(lo[0], lo[1], lo[2]);
+  boundsMax_ = glm::vec3(hi[0], hi[1], hi[2]);
 }
 
 void Mesh::SetUVs(std::vector<glm::vec2> uv) {
@@ -40,6 +65,26 @@ void Mesh::SetSubMeshCount(int count) {
 }
 
 bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
+  int maxIndex = -1;
+  if (!checkTriangles(triangles, subMesh, maxIndex)) return false;
+  auto& target = subMeshes_[static_cast<std::size_t>(subMesh)];
+  target.triangles = std::move(triangles);
+  target.maxIndex = maxIndex;
+  changed();
+  return true;
+}
+
+bool Mesh::SwapTriangles(std::vector<int>& triangles, int subMesh) {
+  int maxIndex = -1;
+  if (!checkTriangles(triangles, subMesh, maxIndex)) return false;
+  auto& target = subMeshes_[static_cast<std::size_t>(subMesh)];
+  target.triangles.swap(triangles);
+  target.maxIndex = maxIndex;
+  changed();
+  return true;
+}
+
+bool Mesh::checkTriangles(const std::vector<int>& triangles, int subMesh, int& maxIndex) const {
   if (subMesh < 0 || subMesh >= subMeshCount()) {
     Log::Write("Mesh.SetTriangles: sub-mesh " + std::to_string(subMesh) + " out of range (count " +
                std::to_string(subMeshCount()) + ")");
@@ -49,19 +94,19 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
     Log::Write("Mesh.SetTriangles: index count " + std::to_string(triangles.size()) + " is not a multiple of 3");
     return false;
   }
-  int maxIndex = -1;
+  // One branch-free pass (it vectorises), then a single check of both ends.
+  int minIndex = 0;
+  maxIndex = -1;
   for (int index : triangles) {
-    if (index < 0 || index >= static_cast<int>(vertices_.size())) {
-      Log::Write("Mesh.SetTriangles: index " + std::to_string(index) + " outside " +
-                 std::to_string(vertices_.size()) + " vertices");
-      return false;
-    }
+    minIndex = std::min(minIndex, index);
     maxIndex = std::max(maxIndex, index);
   }
-  auto& target = subMeshes_[static_cast<std::size_t>(subMesh)];
-  target.triangles = std::move(triangles);
-  target.maxIndex = maxIndex;
-  changed();
+  const int count = static_cast<int>(vertices_.size());
+  if (minIndex < 0 || maxIndex >= count) {
+    Log::Write("Mesh.SetTriangles: index " + std::to_string(minIndex < 0 ? minIndex : maxIndex) + " outside " +
+               std::to_string(count) + " vertices");
+    return false;
+  }
   return true;
 }
 

@@ -22,6 +22,13 @@ class Mesh {
   void SetUVs(std::vector<glm::vec2> uv);
   void SetNormals(std::vector<glm::vec3> normals);
 
+  // Like the setters, but the caller gets the mesh's previous list back in exchange, so a mesh
+  // rebuilt often refills the same buffers instead of allocating new ones.
+  void SwapVertices(std::vector<glm::vec3>& vertices);
+  void SwapUVs(std::vector<glm::vec2>& uv);
+  void SwapNormals(std::vector<glm::vec3>& normals);
+  bool SwapTriangles(std::vector<int>& triangles, int subMesh);
+
   int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
   // Growing adds empty sub-meshes; shrinking drops the last ones.
   void SetSubMeshCount(int count);
@@ -51,6 +58,8 @@ class Mesh {
     int maxIndex = -1;
   };
   void changed() { ++version_; }
+  void updateBounds();
+  bool checkTriangles(const std::vector<int>& triangles, int subMesh, int& maxIndex) const;
 
   std::vector<glm::vec3> vertices_;
   std::vector<glm::vec2> uv_;
