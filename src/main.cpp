@@ -1,10 +1,119 @@
+// Starts the game: a window when there is a display (or --headless for none), the play scene on
+// the first built-in level unless told otherwise.
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
+#include "game/game_manager.hpp"
+#include "game/scene_names.hpp"
+#include "game/scenes.hpp"
+#include "platform/cursor.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless_runner.hpp"
 #include "platform/log.hpp"
+#include "world/world.hpp"
+#ifdef CUBEWORTH_WITH_WINDOW
+#include "platform/sdl/window_runner.hpp"
+#endif
+
+namespace {
+
+struct Options {
+  std::string dataDir;
+  std::string scene = cw::SceneNames::Play;
+  std::string level;
+  bool headless = false;
+  int frames = -1;
+  std::string screenshot;
+  int width = 1280;
+  int height = 720;
+  std::vector<float> view;  // yaw, pitch of the camera at start
+  std::vector<float> at;    // where the camera starts instead of the spawn point
+};
+
+// The level scenes read GameManager when they start, so the choice is written before the first frame.
+void chooseLevel(cw::Engine& engine, const Options& options) {
+  cw::GameManager* gm = cw::GameManager::Instance();
+  if (!gm) return;
+  std::string level = options.level;
+  if (level.empty()) {
+    const auto names = engine.assets().List(cw::AssetFolders::BuiltInLevels);
+    if (!names.empty()) level = names.front();
+  }
+  gm->loadName = level;
+}
+
+void applyView(const Options& options) {
+  cw::World* world = cw::World::Instance();
+  if (!world || !world->player) return;
+  if (options.view.size() == 2) {
+    world->player->transform().SetEulerAngles(glm::vec3(options.view[1], options.view[0], 0.0f));
+  }
+  if (options.at.size() == 3) world->player->transform().SetPosition({options.at[0], options.at[1], options.at[2]});
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Cubeworth - a block-voxel parkour game"};
+  Options options;
+  app.add_option("--data-dir", options.dataDir, "where preferences, levels and the log live");
+  app.add_option("--scene", options.scene, "scene to start")->capture_default_str();
+  app.add_option("--level", options.level, "built-in level to play (default: the first)");
+  app.add_flag("--headless", options.headless, "run without a window");
+  app.add_option("--frames", options.frames, "stop after this many frames");
+  app.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file and exit");
+  app.add_option("--width", options.width, "window width")->capture_default_str();
+  app.add_option("--height", options.height, "window height")->capture_default_str();
+  app.add_option("--view", options.view, "camera yaw and pitch in degrees at start")->expected(2);
+  app.add_option("--at", options.at, "camera position x y z at start")->expected(3);
   CLI11_PARSE(app, argc, argv);
-  cw::Log::Write("Cubeworth");
+
+  cw::EngineConfig config;
+  if (!options.dataDir.empty()) config.dataDirectory = options.dataDir;
+  cw::Engine engine(config);
+  cw::RegisterTemplates(engine);
+  cw::RegisterScenes(engine);
+
+#ifdef CUBEWORTH_WITH_WINDOW
+  std::unique_ptr<cw::sdl::WindowRunner> window;
+  if (!options.headless) {
+    cw::sdl::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    window = cw::sdl::WindowRunner::Create(engine, windowOptions);
+    if (window) engine.SetService<cw::Cursor>(std::make_unique<cw::Cursor>());
+    if (!window) cw::Log::Write("No window could be opened; running headless");
+  }
+#endif
+
+  if (!engine.scenes().LoadScene(options.scene)) {
+    std::cerr << "cubeworth: unknown scene " << options.scene << "\n";
+    return 2;
+  }
+  chooseLevel(engine, options);
+  int frames = options.frames;
+  if (frames < 0 && (!options.screenshot.empty() || options.headless)) frames = 60;
+
+#ifdef CUBEWORTH_WITH_WINDOW
+  if (window) {
+    window->StepFrame();  // the level starts in the first frame
+    applyView(options);
+    window->Run(frames < 0 ? -1 : std::max(frames - 1, 0));
+    if (!options.screenshot.empty() && !window->device().Screenshot(options.screenshot)) {
+      std::cerr << "cubeworth: could not write " << options.screenshot << "\n";
+      return 1;
+    }
+    return 0;
+  }
+#endif
+  if (!options.screenshot.empty()) {
+    std::cerr << "cubeworth: a screenshot needs a window\n";
+    return 1;
+  }
+  for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+    engine.Step(1.0f / 60.0f);
+    if (i == 0) applyView(options);
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/cursor.hpp"
 #include "platform/engine.hpp"
 #include "platform/input_axes.hpp"
 #include "platform/log.hpp"
@@ -29,6 +30,7 @@ FreeFlyTuning LoadFreeFlyTuning(const AssetStore& assets) {
 }
 
 void FreeFlyCamera::Start() {
+  if (auto* cursor = engine().service<Cursor>()) cursor->locked = true;
   const glm::vec3 e = transform().eulerAngles();
   pitch = e.x > 180.0f ? e.x - 360.0f : e.x;
   yaw = e.y;
@@ -37,9 +39,15 @@ void FreeFlyCamera::Start() {
 void FreeFlyCamera::Update() {
   Input& input = engine().input();
   const float dt = engine().time().deltaTime();
-  yaw += input.GetAxis(AxisNames::MouseX) * tuning.lookSensitivity;
-  pitch = std::clamp(pitch - input.GetAxis(AxisNames::MouseY) * tuning.lookSensitivity, -tuning.pitchLimit,
-                     tuning.pitchLimit);
+  // In a window the mouse looks only while the pointer is locked: Escape frees it, a click takes it.
+  Cursor* cursor = engine().service<Cursor>();
+  if (cursor && input.GetKeyDown(Key::Escape)) cursor->locked = false;
+  if (cursor && input.GetMouseButtonDown(0)) cursor->locked = true;
+  if (!cursor || cursor->locked) {
+    yaw += input.GetAxis(AxisNames::MouseX) * tuning.lookSensitivity;
+    pitch = std::clamp(pitch - input.GetAxis(AxisNames::MouseY) * tuning.lookSensitivity, -tuning.pitchLimit,
+                       tuning.pitchLimit);
+  }
   transform().SetEulerAngles(glm::vec3(pitch, yaw, 0.0f));
 
   glm::vec3 move = transform().forward() * input.GetAxis(AxisNames::Vertical) +
