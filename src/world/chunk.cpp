@@ -54,23 +54,38 @@ void Chunk::UpdateChunk() {
     const glm::ivec2 corner(coord.x * W, coord.z * W);
     const BlockFaces& blocks = world_.blockFaces();
     WorldData& data = *world_.worldData;
-    std::array<const ChunkData*, 4> side{};
+    // Per side, the transparency of the neighbour column's facing plane, indexed y * 10 + i.
+    std::array<std::array<bool, VoxelData::ChunkHeight * W>, 4> plane;
     std::array<bool, 4> fetched{};
+    auto fetch = [&](int s) {
+      fetched[static_cast<std::size_t>(s)] = true;
+      constexpr std::array<glm::ivec2, 4> step = {glm::ivec2(-W, 0), glm::ivec2(W, 0), glm::ivec2(0, -W),
+                                                  glm::ivec2(0, W)};
+      const glm::ivec2 key = corner + step[static_cast<std::size_t>(s)];
+      const bool inWorld = key.x >= 0 && key.y >= 0 && key.x < VoxelData::WorldSizeInVoxels() &&
+                           key.y < VoxelData::WorldSizeInVoxels();
+      auto& out = plane[static_cast<std::size_t>(s)];
+      if (!inWorld) {
+        out.fill(blocks.transparent(0));
+        return;
+      }
+      const ChunkData& column = *data.RequestChunk(key, true);
+      for (int y = 0; y < VoxelData::ChunkHeight; ++y) {
+        for (int i = 0; i < W; ++i) {
+          const std::uint8_t id = s == 0   ? column.at(W - 1, y, i)
+                                  : s == 1 ? column.at(0, y, i)
+                                  : s == 2 ? column.at(i, y, W - 1)
+                                           : column.at(i, y, 0);
+          out[static_cast<std::size_t>(y * W + i)] = blocks.transparent(id);
+        }
+      }
+    };
     auto outside = [&](glm::ivec3 local) {
       if (local.y < 0 || local.y >= VoxelData::ChunkHeight) return blocks.transparent(0);
-      const int s = local.x < 0 ? 0 : local.x >= W ? 1 : local.z < 0 ? 2 : 3;
-      if (!fetched[static_cast<std::size_t>(s)]) {
-        fetched[static_cast<std::size_t>(s)] = true;
-        constexpr std::array<glm::ivec2, 4> step = {glm::ivec2(-W, 0), glm::ivec2(W, 0), glm::ivec2(0, -W),
-                                                    glm::ivec2(0, W)};
-        const glm::ivec2 key = corner + step[static_cast<std::size_t>(s)];
-        const bool inWorld = key.x >= 0 && key.y >= 0 && key.x < VoxelData::WorldSizeInVoxels() &&
-                             key.y < VoxelData::WorldSizeInVoxels();
-        side[static_cast<std::size_t>(s)] = inWorld ? data.RequestChunk(key, true).get() : nullptr;
-      }
-      const ChunkData* column = side[static_cast<std::size_t>(s)];
-      if (!column) return blocks.transparent(0);
-      return blocks.transparent(column->at((local.x + W) % W, local.y, (local.z + W) % W));
+      const bool acrossX = local.x < 0 || local.x >= W;
+      const int s = acrossX ? (local.x < 0 ? 0 : 1) : (local.z < 0 ? 2 : 3);
+      if (!fetched[static_cast<std::size_t>(s)]) fetch(s);
+      return plane[static_cast<std::size_t>(s)][static_cast<std::size_t>(local.y * W + (acrossX ? local.z : local.x))];
     };
     BuildChunkMesh(*chunkData, blocks, outside, *this);
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <random>
 
 #include "platform/asset_store.hpp"
 #include "world/block_table.hpp"
@@ -108,6 +110,68 @@ TEST_F(ChunkMesherTest, UnknownIdsActAsAir) {
   data.at(5, 4, 4) = 250;
   const MeshBuffers mesh = build(data);
   EXPECT_EQ(mesh.triangles.size(), 6u * 6);
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+// The meshing rule written out plainly, voxel by voxel and face by face: the fast mesher's
+// shortcuts (air rows, rows boxed in by opaque rows) must give exactly this output.
+MeshBuffers ReferenceMesh(const ChunkData& data, const std::vector<BlockType>& types,
+                          const std::function<bool(glm::ivec3)>& outside) {
+  auto transparent = [&](std::uint8_t id) { return id >= types.size() || types[id].isTransparent; };
+  auto solid = [&](std::uint8_t id) { return id < types.size() && types[id].isSolid; };
+  MeshBuffers out;
+  for (int y = 0; y < 126; ++y)
+    for (int x = 0; x < 10; ++x)
+      for (int z = 0; z < 10; ++z) {
+        const std::uint8_t id = data.at(x, y, z);
+        if (!solid(id)) continue;
+        const BlockType& block = types[id];
+        for (int f = 0; f < 6; ++f) {
+          const glm::ivec3 n = glm::ivec3(x, y, z) + VoxelData::faceChecks[static_cast<std::size_t>(f)];
+          const bool inside = n.x >= 0 && n.x < 10 && n.y >= 0 && n.y < 126 && n.z >= 0 && n.z < 10;
+          if (!(inside ? transparent(data.at(n.x, n.y, n.z)) : outside(n))) continue;
+          const FaceMeshData& face = block.meshData->faces[static_cast<std::size_t>(f)];
+          for (const VertData& v : face.vertData) {
+            out.vertices.push_back(glm::vec3(x, y, z) + v.position);
+            out.uvs.push_back(BlockFaces::AddTexture(block.GetTextureID(f), v.uv, block.isFatal));
+          }
+          auto& list = block.isTransparent ? out.transparentTriangles
+                                           : (block.isFatal ? out.lavaTriangles : out.triangles);
+          for (int t : face.triangles) list.push_back(out.vertexIndex + t);
+          out.vertexIndex += static_cast<int>(face.vertData.size());
+        }
+      }
+  return out;
+}
+
+TEST_F(ChunkMesherTest, MatchesThePlainRuleOnMixedColumns) {
+  std::mt19937 rng(7);
+  // Layered ground with caves, lava, glass and slabs; the outside alternates by height.
+  auto outside = [](glm::ivec3 p) { return p.y < 0 || p.y > 40 || (p.y + p.x + p.z) % 3 == 0; };
+  for (int trial = 0; trial < 5; ++trial) {  // the last trial keeps the ground solid
+    for (int y = 0; y < 126; ++y)
+      for (int x = 0; x < 10; ++x)
+        for (int z = 0; z < 10; ++z) {
+          std::uint8_t id = y <= 30 ? stone : 0;
+          if (y <= 30 && trial < 4 && rng() % (trial + 2) == 0) id = static_cast<std::uint8_t>(rng() % types.size());
+          if (y > 30 && y < 45 && rng() % 7 == 0) id = static_cast<std::uint8_t>(rng() % types.size());
+          data.at(x, y, z) = id;
+        }
+    MeshBuffers expected = ReferenceMesh(data, types, outside);
+    MeshBuffers actual;
+    BuildChunkMesh(data, blocks, outside, actual);
+    EXPECT_EQ(actual.vertices, expected.vertices) << "trial " << trial;
+    EXPECT_EQ(actual.uvs, expected.uvs) << "trial " << trial;
+    EXPECT_EQ(actual.triangles, expected.triangles) << "trial " << trial;
+    EXPECT_EQ(actual.transparentTriangles, expected.transparentTriangles) << "trial " << trial;
+    EXPECT_EQ(actual.lavaTriangles, expected.lavaTriangles) << "trial " << trial;
+    EXPECT_EQ(actual.normals.size(), actual.vertices.size());
+  }
 }
 
 }  // namespace
