@@ -36,14 +36,31 @@ InputFrame& InputFrame::SetMousePosition(glm::vec2 position) {
   return *this;
 }
 
+InputFrame& InputFrame::Touch(int id, glm::vec2 position) {
+  touches.push_back({id, position});
+  return *this;
+}
+
 float InputFrame::axis(std::string_view name) const {
   auto it = axes.find(name);
   return it == axes.end() ? 0.0f : it->second;
 }
 
+int Input::AddFrameFilter(FrameFilter filter) {
+  filters_.emplace_back(nextFilterId_, std::move(filter));
+  return nextFilterId_++;
+}
+
+void Input::RemoveFrameFilter(int id) {
+  std::erase_if(filters_, [id](const auto& entry) { return entry.first == id; });
+}
+
 void Input::BeginFrame(const InputFrame& frame) {
   previous_ = std::move(current_);
   current_ = frame;
+  // A copy, so a filter that adds or removes filters does not disturb this loop.
+  const auto filters = filters_;
+  for (const auto& [id, filter] : filters) filter(current_);
 }
 
 bool Input::GetKey(Key key) const { return current_.held(key); }

@@ -5,10 +5,13 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -28,6 +31,13 @@ inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
 // 0 left, 1 right, 2 middle, then extra buttons.
 inline constexpr int kMouseButtonCount = 5;
 
+// A finger on the screen, in drawable pixels from the bottom-left corner like mousePosition.
+// The id stays the same from the finger's touch to its lift.
+struct TouchPoint {
+  int id = 0;
+  glm::vec2 position{0.0f};
+};
+
 struct InputFrame {
   std::bitset<kKeyCount> keys;
   std::bitset<kMouseButtonCount> mouseButtons;
@@ -35,6 +45,10 @@ struct InputFrame {
   // Named axes ("Horizontal", "Mouse X", ...) and the virtual buttons held ("Jump", "Save").
   std::map<std::string, float, std::less<>> axes;
   std::set<std::string, std::less<>> buttons;
+  // The fingers down in this frame.
+  std::vector<TouchPoint> touches;
+  // Locked, the mouse only turns the view and is no pointer for the interface.
+  bool pointerLocked = false;
 
   // Builders, so a script reads as the input it describes.
   InputFrame& Hold(Key key);
@@ -42,6 +56,7 @@ struct InputFrame {
   InputFrame& HoldButton(std::string name);
   InputFrame& SetAxis(std::string name, float value);
   InputFrame& SetMousePosition(glm::vec2 position);
+  InputFrame& Touch(int id, glm::vec2 position);
 
   bool held(Key key) const { return key < Key::Count && keys.test(static_cast<std::size_t>(key)); }
   float axis(std::string_view name) const;
@@ -49,6 +64,12 @@ struct InputFrame {
 
 class Input {
  public:
+  // Filters complete each frame before it is kept, in the order added: the on-screen
+  // controls add their axes and held buttons here, so their edges come out as the keys' do.
+  using FrameFilter = std::function<void(InputFrame&)>;
+  int AddFrameFilter(FrameFilter filter);
+  void RemoveFrameFilter(int id);
+
   void BeginFrame(const InputFrame& frame);
 
   bool GetKey(Key key) const;
@@ -71,6 +92,8 @@ class Input {
  private:
   InputFrame current_;
   InputFrame previous_;
+  std::vector<std::pair<int, FrameFilter>> filters_;
+  int nextFilterId_ = 1;
 };
 
 }  // namespace cw

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/input_axes.hpp"
+#include "platform/ui/control_bindings.hpp"
 
 namespace cw {
 
@@ -17,6 +18,7 @@ ScriptedInput::ScriptedInput(Script script) : script_(std::move(script)) {}
 InputFrame ScriptedInput::FrameAt(int frame) const {
   InputFrame input = script_ ? script_(frame) : InputFrame{};
   ApplyKeyAxes(input);
+  MirrorDesktopControls(input);
   return input;
 }
 

@@ -18,7 +18,7 @@ class ScriptedInput {
   explicit ScriptedInput(Script script);
 
   // The input of frame `frame` (0 is the first scripted frame), with the standard key axes
-  // applied as the window backend applies them.
+  // and the desktop control keys applied as the window backend applies them.
   InputFrame FrameAt(int frame) const;
 
  private:

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/input_axes.hpp"
+#include "platform/ui/control_bindings.hpp"
 
 namespace cw::sdl {
 namespace {
@@ -68,7 +69,10 @@ InputFrame SdlEventPump::Poll() {
   frame.SetAxis(AxisNames::MouseX, motion.x * MOUSE_AXIS_SCALE);
   frame.SetAxis(AxisNames::MouseY, -motion.y * MOUSE_AXIS_SCALE);
   frame.SetAxis(AxisNames::MouseScrollWheel, wheel * MOUSE_AXIS_SCALE);
+  for (const auto& [finger, touch] : fingers_) frame.touches.push_back(touch);
+  frame.pointerLocked = window_.pointerLocked();
   ApplyKeyAxes(frame);
+  MirrorDesktopControls(frame);
   return frame;
 }
 
@@ -83,6 +87,7 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         keys_.reset();
         buttons_.reset();
+        fingers_.clear();
       }
       break;
     case SDL_KEYDOWN:
@@ -93,17 +98,31 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
       if (const auto button = buttonFor(event.button.button)) {
         buttons_.set(static_cast<std::size_t>(*button), event.type == SDL_MOUSEBUTTONDOWN);
       }
       mousePosition_ = toScreenPoint(event.button.x, event.button.y);
       break;
     case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       motion += glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
       mousePosition_ = toScreenPoint(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEWHEEL:
       wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION: {
+      const glm::vec2 drawable(window_.drawableSize());
+      const glm::vec2 at(event.tfinger.x * drawable.x, drawable.y - event.tfinger.y * drawable.y);
+      auto [it, added] = fingers_.try_emplace(static_cast<std::int64_t>(event.tfinger.fingerId));
+      if (added) it->second.id = nextTouchId_++;
+      it->second.position = at;
+      break;
+    }
+    case SDL_FINGERUP:
+      fingers_.erase(static_cast<std::int64_t>(event.tfinger.fingerId));
       break;
     default:
       break;

@@ -2,8 +2,12 @@
 // Turns the window's events into one InputFrame per frame. Keys and mouse buttons are held
 // from their press to their release (all released when the window loses focus); mouse motion
 // and the wheel are summed over the frame into the axes "Mouse X", "Mouse Y" (up positive)
-// and "Mouse ScrollWheel", 0.1 per pixel or wheel notch; the key axes come from ApplyKeyAxes.
+// and "Mouse ScrollWheel", 0.1 per pixel or wheel notch; the key axes come from ApplyKeyAxes
+// and the on-screen control keys from MirrorDesktopControls. Fingers are touches with small
+// ids of their own; the mouse events the system makes up from touches are ignored.
 #include <bitset>
+#include <cstdint>
+#include <map>
 
 #include <glm/vec2.hpp>
 
@@ -33,6 +37,8 @@ class SdlEventPump {
   std::bitset<kKeyCount> keys_;
   std::bitset<kMouseButtonCount> buttons_;
   glm::vec2 mousePosition_{0.0f};
+  std::map<std::int64_t, TouchPoint> fingers_;
+  int nextTouchId_ = 0;
   bool quit_ = false;
 };
 

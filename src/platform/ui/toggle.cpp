@@ -1,0 +1,26 @@
+#include "platform/ui/toggle.hpp"
+
+#include "platform/engine.hpp"
+
+namespace cw {
+
+void Toggle::SetIsOn(bool on, bool notify) {
+  if (on == isOn_) return;
+  isOn_ = on;
+  showCheckmark();
+  if (!notify) return;
+  const auto listeners = onValueChanged;
+  for (const auto& listener : listeners) {
+    if (listener) listener(on);
+  }
+}
+
+void Toggle::OnPointerClick(const PointerEvent&) {
+  if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+void Toggle::showCheckmark() {
+  if (checkmark && gameObject() && engine().IsAlive(checkmark)) checkmark->SetActive(isOn_);
+}
+
+}  // namespace cw
