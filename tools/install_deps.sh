@@ -9,7 +9,8 @@ PACKAGES=(
   # libraries
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev libfmt-dev nlohmann-json3-dev libcli11-dev libglm-dev
-  libsdl2-dev libepoxy-dev libstb-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
+  libbullet-dev
   # running the game and its picture tests without a screen
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
 )

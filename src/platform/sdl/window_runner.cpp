@@ -3,6 +3,7 @@
 #include "platform/cursor.hpp"
 #include "platform/render/null_render_device.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/sdl/sdl_audio_device.hpp"
 
 namespace cw::sdl {
 
@@ -14,6 +15,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Create(Engine& engine, const WindowO
   if (!device) return nullptr;
   runner->device_ = device.get();
   RenderSystem::Install(engine, std::move(device));
+  InstallAudio(engine);
   return runner;
 }
 
@@ -21,6 +23,7 @@ WindowRunner::WindowRunner(Engine& engine, std::unique_ptr<SdlWindow> window)
     : engine_(engine), window_(std::move(window)), pump_(*window_) {}
 
 WindowRunner::~WindowRunner() {
+  UninstallAudio(engine_);
   if (device_) RenderSystem::Install(engine_, std::make_unique<NullRenderDevice>());
 }
 
