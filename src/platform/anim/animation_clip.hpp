@@ -1,0 +1,56 @@
+#pragma once
+// A keyframed animation: local rotations (Euler degrees) and positions of bones named by their
+// path below the animated object ("Torso/LeftArm"), sampled with linear interpolation, and
+// events that call a named handler when playback passes their time.
+//
+//   {"clips": [{"name": "Run", "length": 0.6, "loop": true,
+//               "bones": {"LeftLeg": {"rotation": [[0, 35, 0, 0], [0.3, -35, 0, 0], [0.6, 35, 0, 0]],
+//                                     "position": [[0, 0, 0.8, 0]]}},
+//               "events": [{"time": 0.15, "handler": "Step"}]}]}
+//
+// A key is [time, x, y, z]; keys are sorted by time when loaded.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace cw {
+
+struct Keyframe {
+  float time = 0.0f;
+  glm::vec3 value{0.0f};
+};
+
+struct BoneCurve {
+  std::string path;
+  std::vector<std::string> pathParts;  // the path split at '/', walked from the animated object
+  std::vector<Keyframe> rotation;      // empty: the bone keeps its rest rotation
+  std::vector<Keyframe> position;      // empty: the bone keeps its rest position
+};
+
+struct AnimationEvent {
+  float time = 0.0f;
+  std::string handler;
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1.0f;
+  bool loop = false;
+  std::vector<BoneCurve> bones;
+  std::vector<AnimationEvent> events;  // sorted by time
+};
+
+// The value of a curve at time t: held before the first and after the last key, linear between.
+glm::vec3 SampleKeys(const std::vector<Keyframe>& keys, float t);
+
+struct ClipsParse {
+  std::vector<std::shared_ptr<const AnimationClip>> clips;
+  std::string error;  // empty on success
+};
+
+// Bounded: at most 256 clips, 64 bones a clip, 1024 keys a curve, 256 events a clip.
+ClipsParse ParseAnimationClips(const std::string& jsonText);
+
+}  // namespace cw
