@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "world/voxel_data.hpp"
@@ -14,6 +15,7 @@ using nlohmann::json;
 
 constexpr int kMaxDepth = 64;
 constexpr int kMaxBoxes = 4096;
+constexpr int kMaxColliders = 4096;
 
 bool readVec3(const json& j, const char* key, glm::vec3& out) {
   if (!j.contains(key)) return true;
@@ -26,7 +28,27 @@ bool readVec3(const json& j, const char* key, glm::vec3& out) {
   return true;
 }
 
-bool readNode(const json& j, ModelNode& node, int depth, int& boxes, std::string& error) {
+bool readCollider(const json& c, ModelCollider& out) {
+  if (!c.is_object()) return false;
+  const bool box = c.contains("box");
+  if (box == c.contains("sphere")) return false;
+  const json& shape = box ? c["box"] : c["sphere"];
+  if (!shape.is_object() || !readVec3(shape, "center", out.center)) return false;
+  if (box) {
+    out.shape = ModelCollider::Shape::Box;
+    if (!readVec3(shape, "size", out.size) || glm::any(glm::lessThan(out.size, glm::vec3(0.0f)))) return false;
+  } else {
+    out.shape = ModelCollider::Shape::Sphere;
+    if (shape.contains("radius") && !shape["radius"].is_number()) return false;
+    out.radius = shape.value("radius", out.radius);
+    if (!(out.radius >= 0.0f)) return false;
+  }
+  if (c.contains("trigger") && !c["trigger"].is_boolean()) return false;
+  out.trigger = c.value("trigger", false);
+  return true;
+}
+
+bool readNode(const json& j, ModelNode& node, int depth, int& boxes, int& colliders, std::string& error) {
   if (!j.is_object()) return error = "a model node must be an object", false;
   if (depth > kMaxDepth) return error = "model nested too deeply", false;
   node.name = j.value("name", std::string("Part"));
@@ -47,9 +69,17 @@ bool readNode(const json& j, ModelNode& node, int depth, int& boxes, std::string
     }
     node.boxes.push_back(box);
   }
+  for (const json& c : j.value("colliders", json::array())) {
+    if (++colliders > kMaxColliders) return error = "model has too many colliders", false;
+    ModelCollider collider;
+    if (!readCollider(c, collider)) {
+      return error = node.name + ": a collider needs a box (center, size) or a sphere (center, radius)", false;
+    }
+    node.colliders.push_back(collider);
+  }
   for (const json& c : j.value("children", json::array())) {
     node.children.emplace_back();
-    if (!readNode(c, node.children.back(), depth + 1, boxes, error)) return false;
+    if (!readNode(c, node.children.back(), depth + 1, boxes, colliders, error)) return false;
   }
   return true;
 }
@@ -64,8 +94,9 @@ ModelParse ParseBlockModel(const std::string& jsonText) {
     return result;
   }
   int boxes = 0;
+  int colliders = 0;
   try {
-    readNode(doc, result.root, 0, boxes, result.error);
+    readNode(doc, result.root, 0, boxes, colliders, result.error);
   } catch (const json::exception& e) {
     result.error = std::string("model has a value of the wrong type: ") + e.what();
   }
@@ -120,6 +151,19 @@ GameObject* BuildBlockModel(Engine& engine, const ModelNode& node, GameObject* p
       material->color = c;
       material->transparent = c.a < 1.0f;
       renderer->materials.push_back(material);
+    }
+  }
+  for (const ModelCollider& c : node.colliders) {
+    if (c.shape == ModelCollider::Shape::Box) {
+      auto* box = obj->AddComponent<BoxCollider>();
+      box->center = c.center;
+      box->size = c.size;
+      box->isTrigger = c.trigger;
+    } else {
+      auto* sphere = obj->AddComponent<SphereCollider>();
+      sphere->center = c.center;
+      sphere->radius = c.radius;
+      sphere->isTrigger = c.trigger;
     }
   }
   for (const ModelNode& child : node.children) BuildBlockModel(engine, child, obj);

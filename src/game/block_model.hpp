@@ -5,7 +5,11 @@
 //
 //   {"name": "Finish", "tag": "Finish", "pivot": [0, 0, 0], "rotation": [0, 0, 0],
 //    "boxes": [{"from": [-0.5, 0, -0.5], "to": [0.5, 0.2, 0.5], "color": [1, 0.8, 0.1, 1]}],
+//    "colliders": [{"box": {"center": [0, 1, 0], "size": [1.2, 2.5, 1.2]}, "trigger": true},
+//                  {"sphere": {"center": [0, 0.5, 0], "radius": 0.5}}],
 //    "children": [ ...nodes... ]}
+//
+// Colliders are in the node's own space, like its boxes; without "trigger" they are solid.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,12 +30,22 @@ struct ModelBox {
   glm::vec4 color{1.0f};
 };
 
+struct ModelCollider {
+  enum class Shape { Box, Sphere };
+  Shape shape = Shape::Box;
+  glm::vec3 center{0.0f};
+  glm::vec3 size{1.0f};
+  float radius = 0.5f;
+  bool trigger = false;
+};
+
 struct ModelNode {
   std::string name;
   std::string tag;
   glm::vec3 pivot{0.0f};
   glm::vec3 rotation{0.0f};
   std::vector<ModelBox> boxes;
+  std::vector<ModelCollider> colliders;
   std::vector<ModelNode> children;
 };
 
@@ -40,7 +54,7 @@ struct ModelParse {
   std::string error;  // empty on success
 };
 
-// Bounded: at most 64 levels of nesting and 4096 boxes in all.
+// Bounded: at most 64 levels of nesting and 4096 boxes and 4096 colliders in all.
 ModelParse ParseBlockModel(const std::string& jsonText);
 
 // Builds the node tree as scene objects; returns the root.

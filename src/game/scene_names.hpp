@@ -19,6 +19,7 @@ inline constexpr const char* Finish = "Finish";
 inline constexpr const char* CheckPoint = "CheckPoint";
 inline constexpr const char* Arrow = "Arrow";
 inline constexpr const char* Trampoline = "Trampoline";
+inline constexpr const char* Sphere = "Sphere";
 }  // namespace cw::Tags
 
 namespace cw::ObjectNames {

@@ -1,9 +1,11 @@
 #include "game/scenes.hpp"
 
 #include "characters/free_fly_camera.hpp"
-#include "game/block_model.hpp"
 #include "game/game_manager.hpp"
+#include "game/hazard_tuning.hpp"
+#include "game/lava_animation.hpp"
 #include "game/scene_names.hpp"
+#include "game/scenery_templates.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/render/mesh_filter.hpp"
@@ -54,6 +56,12 @@ void buildLevelScene(Engine& engine) {
   world->transparentMaterial->transparent = true;
   world->lavaMaterial = std::make_shared<Material>();
   world->lavaMaterial->mainTexture = loadTexture(engine, "textures/lava");
+  const HazardTuning hazards = LoadHazardTuning(engine.assets());
+  auto* lava = worldObject->AddComponent<LavaAnimation>();
+  lava->lava = world->lavaMaterial;
+  lava->speedMovement = hazards.lavaScrollSpeed;
+  lava->movementX = hazards.lavaScrollX;
+  lava->movementY = hazards.lavaScrollY;
   world->playerTemplates = kFlyCameraTemplate;
 }
 
@@ -76,15 +84,7 @@ void RegisterScenes(Engine& engine) {
 
 void RegisterTemplates(Engine& engine) {
   engine.templates().Register(kFlyCameraTemplate, buildFlyCamera);
-  for (const std::string& name : engine.assets().List("models/scenery")) {
-    auto text = engine.assets().ReadText("models/scenery/" + name);
-    ModelParse model = text ? ParseBlockModel(*text) : ModelParse{{}, "missing"};
-    if (!model.error.empty()) {
-      Log::Write("Model " + name + ": " + model.error);
-      continue;
-    }
-    engine.templates().Register(name, [root = std::move(model.root)](Engine& e) { return BuildBlockModel(e, root); });
-  }
+  RegisterSceneryTemplates(engine);
 }
 
 }  // namespace cw

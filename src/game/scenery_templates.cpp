@@ -1,0 +1,59 @@
+#include "game/scenery_templates.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "game/arrow_script.hpp"
+#include "game/block_model.hpp"
+#include "game/hazard_tuning.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+
+namespace cw {
+namespace {
+
+std::optional<ModelNode> loadModel(Engine& engine, const std::string& name, const std::string& assetPath) {
+  auto text = engine.assets().ReadText(assetPath);
+  ModelParse model = text ? ParseBlockModel(*text) : ModelParse{{}, "missing"};
+  if (!model.error.empty()) {
+    Log::Write("Model " + name + ": " + model.error);
+    return std::nullopt;
+  }
+  return std::move(model.root);
+}
+
+void registerModel(Engine& engine, const std::string& name, ModelNode root,
+                   std::function<void(GameObject&)> behaviour = {}) {
+  engine.templates().Register(name, [root = std::move(root), behaviour = std::move(behaviour)](Engine& e) {
+    GameObject* obj = BuildBlockModel(e, root);
+    if (behaviour) behaviour(*obj);
+    return obj;
+  });
+}
+
+}  // namespace
+
+void RegisterSceneryTemplates(Engine& engine) {
+  const HazardTuning tuning = LoadHazardTuning(engine.assets());
+  for (const std::string& name : engine.assets().List("models/scenery")) {
+    auto root = loadModel(engine, name, "models/scenery/" + name);
+    if (!root) continue;
+    std::function<void(GameObject&)> behaviour;
+    if (name == kArrowShooterTemplate) {
+      behaviour = [tuning](GameObject& shooter) {
+        auto* script = shooter.AddComponent<ArrowScript>();
+        script->arrow = kArrowTemplate;
+        script->speed = tuning.arrowSpeed;
+        script->time = tuning.arrowInterval;
+      };
+    }
+    registerModel(engine, name, std::move(*root), std::move(behaviour));
+  }
+  if (auto arrow = loadModel(engine, kArrowTemplate, "models/arrow.json")) {
+    registerModel(engine, kArrowTemplate, std::move(*arrow));
+  }
+}
+
+}  // namespace cw
