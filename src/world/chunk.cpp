@@ -7,6 +7,7 @@
 #include "platform/game_object.hpp"
 #include "game/scene_names.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/mesh_collider.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "world/world.hpp"
@@ -24,6 +25,12 @@ void Chunk::Init() {
   chunkObject->SetTag(Tags::World);
   meshFilter = chunkObject->AddComponent<MeshFilter>();
   meshRenderer = chunkObject->AddComponent<MeshRenderer>();
+  meshFilter->mesh = std::make_shared<Mesh>();
+  // The editor's character collides with the voxels itself; only the play scene needs colliders.
+  if (!world_.mode) {
+    meshCollider = chunkObject->AddComponent<MeshCollider>();
+    meshCollider->sharedMesh = meshFilter->mesh;
+  }
   materials = {world_.material, world_.transparentMaterial, world_.lavaMaterial};
   meshRenderer->materials.assign(materials.begin(), materials.end());
   chunkObject->SetParent(world_.gameObject(), false);
@@ -94,8 +101,7 @@ void Chunk::UpdateChunk() {
 
 void Chunk::CreateMesh() {
   // One mesh per chunk, refilled in place: its previous buffers come back to the lists.
-  if (!meshFilter) return;
-  if (!meshFilter->mesh) meshFilter->mesh = std::make_shared<Mesh>();
+  if (!meshFilter || !meshFilter->mesh) return;
   Mesh& mesh = *meshFilter->mesh;
   mesh.SetSubMeshCount(3);
   // Vertices first: the index lists are checked against the new vertex count.
@@ -106,6 +112,7 @@ void Chunk::CreateMesh() {
   mesh.SwapUVs(uvs);
   Log::Write("Normal rec");
   mesh.SwapNormals(normals);
+  // The collider follows the mesh's version, so the refilled mesh is its new shape.
 }
 
 void Chunk::EditVoxel(glm::vec3 pos, std::uint8_t newID) {

@@ -13,7 +13,9 @@
 #include "platform/cursor.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "characters/first_person_controller.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/character_controller.hpp"
 #include "platform/render/render_system.hpp"
 #include "storage/save_system.hpp"
 
@@ -60,6 +62,10 @@ bool World::WorldStart(bool startGame, const std::optional<std::string>& wN) {
   // The character: created from its template at the first start, kept across replacements.
   if (!player && startGame && !playerTemplates.empty()) {
     player = engine().Instantiate(playerTemplates, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    if (auto* controller = player ? player->GetComponent<FirstPersonController>() : nullptr) {
+      finishScreen = controller->finishScreen;
+      gamePlay = controller->gamePlay ? controller->gamePlay->GetComponent<GamePlay>() : nullptr;
+    }
   }
   if (!startGame) {
     ActivatePlayer(false, false);
@@ -186,20 +192,46 @@ void World::DestroyWorld() {
 }
 
 void World::ActivatePlayer(bool activate, bool start) {
-  // Only the play and editor characters are switched on and off; a free camera stays as it is.
-  (void)activate;
-  (void)start;
+  if (!player) return;
+  auto* mover = player->GetComponent<CharacterController>();
+  auto* controller = player->GetComponent<FirstPersonController>();
+  GameObject* second = player->GetChild(1);
+  if (mover && controller) {
+    mover->SetEnabled(activate);
+    controller->SetEnabled(activate);
+    if (!start && controller->thirdPersonMode && controller->body) controller->body->SetActive(activate);
+    controller->willingness = activate;
+    if (second) second->SetActive(activate);
+    if (!start) controller->respawn = true;
+    if (start || activate) Log::Write("<color=lime>End " + Now() + "</color>");
+    if (!start && !activate) controller->resolution = false;
+  }
 }
 
 void World::PlacePlayer(glm::vec3 pos) {
   if (player) player->transform().SetPosition(pos);
 }
 
-void World::PlayerDeath() {
-  PlacePlayer(checkPointSpawn == glm::vec3(0.0f) ? spawnPosition : checkPointSpawn);
+glm::vec3 World::respawnPoint() const {
+  return checkPointSpawn == glm::vec3(0.0f) ? spawnPosition : checkPointSpawn;
 }
 
-void World::Restart() { PlayerDeath(); }
+void World::PlayerDeath() {
+  if (!player) return;
+  auto* mover = player->GetComponent<CharacterController>();
+  if (mover) mover->SetEnabled(false);
+  PlacePlayer(respawnPoint());
+  if (mover) mover->SetEnabled(true);
+  if (auto* controller = player->GetComponent<FirstPersonController>()) controller->hisDead = false;
+}
+
+void World::Restart() {
+  if (!player) return;
+  auto* mover = player->GetComponent<CharacterController>();
+  if (mover) mover->SetEnabled(false);
+  PlacePlayer(respawnPoint());
+  if (mover) mover->SetEnabled(true);
+}
 
 void World::Freezing(bool sceneryScreenOn) {
   if (auto* cursor = engine().service<Cursor>()) cursor->locked = false;
@@ -211,6 +243,9 @@ void World::Update() {
   if (!worldData || !player || !engine().IsAlive(player)) return;
   playerChunkCoord = GetChunkCoordFromVector3(player->transform().position());
   if (!playerChunkCoord.Equals(playerLastChunkCoord)) CheckViewDistance();
+  if (auto* controller = player->GetComponent<FirstPersonController>(); controller && controller->hisDead) {
+    PlayerDeath();
+  }
   if (!mode) return;
   Input& input = engine().input();
   if (input.GetKeyDown(Key::F3) && debugScreen) debugScreen->SetActive(!debugScreen->activeSelf());
