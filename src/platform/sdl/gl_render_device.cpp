@@ -76,6 +76,7 @@ void GlRenderDevice::Draw(const RenderFrame& frame) {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  if (overlay_) overlay_(windowSize);
 
   targets_.Finish(windowSize);
   meshes_.Sweep();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/render/render_device.hpp"
@@ -39,6 +40,11 @@ class GlRenderDevice : public RenderDevice {
   bool Screenshot(const std::filesystem::path& file) const;
   Stats stats() const;
 
+  // Drawn over each frame's scene before it is shown, so ReadFrame and Screenshot include it:
+  // the interface. It gets the window's drawable size; the viewport covers the whole frame.
+  using Overlay = std::function<void(glm::ivec2 windowSize)>;
+  void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
  private:
   GlRenderDevice(SdlWindow& window, GLuint program);
   void drawCall(const DrawCall& call, bool& blending);
@@ -49,6 +55,7 @@ class GlRenderDevice : public RenderDevice {
   GlTextureCache textures_;
   GlRenderTargets targets_;
   Stats last_;
+  Overlay overlay_;
   struct Uniforms {
     GLint model, viewProjection, normalMatrix, texture, color, textureOffset, lightDirection, lightColor, ambient,
         opaque;

@@ -3,6 +3,7 @@
 #include "platform/cursor.hpp"
 #include "platform/render/null_render_device.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "platform/sdl/sdl_audio_device.hpp"
 
 namespace cw::sdl {
@@ -14,6 +15,12 @@ std::unique_ptr<WindowRunner> WindowRunner::Create(Engine& engine, const WindowO
   auto device = GlRenderDevice::Create(*runner->window_);
   if (!device) return nullptr;
   runner->device_ = device.get();
+  runner->ui_ = GlUiRenderer::Create();
+  if (GlUiRenderer* ui = runner->ui_.get()) {
+    device->SetOverlay([&engine, ui](glm::ivec2 windowSize) {
+      if (UiSystem* system = engine.service<UiSystem>()) ui->Draw(system->BuildDrawList(glm::vec2(windowSize)));
+    });
+  }
   RenderSystem::Install(engine, std::move(device));
   InstallAudio(engine);
   return runner;

@@ -9,6 +9,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/sdl/gl_render_device.hpp"
+#include "platform/sdl/gl_ui_renderer.hpp"
 #include "platform/sdl/sdl_event_pump.hpp"
 #include "platform/sdl/sdl_window.hpp"
 
@@ -16,7 +17,8 @@ namespace cw::sdl {
 
 class WindowRunner {
  public:
-  // Opens the window and installs its OpenGL device as the engine's renderer; nothing, with
+  // Opens the window and installs its OpenGL device as the engine's renderer, which draws the
+  // engine's interface (UiSystem) over every frame; nothing, with
   // a log line, when there is no display or no suitable OpenGL.
   static std::unique_ptr<WindowRunner> Create(Engine& engine, const WindowOptions& options = {});
   // Hands the engine a headless device again while the OpenGL context still exists.
@@ -43,6 +45,8 @@ class WindowRunner {
   GlRenderDevice* device_ = nullptr;  // owned by the engine's render system
   SdlEventPump pump_;
   std::chrono::steady_clock::time_point lastFrame_{};
+  // Last, so it goes before the window and its context.
+  std::unique_ptr<GlUiRenderer> ui_;
 };
 
 }  // namespace cw::sdl
