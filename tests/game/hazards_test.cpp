@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "characters/first_person_controller.hpp"
+#include "game/arrow_script.hpp"
+#include "game/fly_arrow.hpp"
+#include "game/lava_animation.hpp"
+#include "game/scenery_templates.hpp"
+#include "platform/headless_runner.hpp"
+#include "support/temp_dir.hpp"
+
+namespace cw {
+namespace {
+
+// Binary fractions, so the routine's clock lands exactly on the shooter's interval.
+constexpr float kFrame = 0.125f;
+
+class HazardsTest : public testing::Test {
+ protected:
+  HazardsTest() : runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) { RegisterSceneryTemplates(engine()); }
+  Engine& engine() { return runner.engine(); }
+
+  std::vector<GameObject*> arrowsOf(GameObject* shooter) {
+    std::vector<GameObject*> arrows;
+    for (int i = 0; i < shooter->childCount(); ++i) {
+      if (shooter->GetChild(i)->GetComponent<FlyArrow>()) arrows.push_back(shooter->GetChild(i));
+    }
+    return arrows;
+  }
+
+  test::TempDir dir;
+  HeadlessRunner runner;
+};
+
+TEST_F(HazardsTest, ShooterFiresAfterItsIntervalAndEachArrowLivesTwoSeconds) {
+  // Turned a quarter to the right, the shooter's -x axis points along world +z.
+  GameObject* shooter = engine().Instantiate(kArrowShooterTemplate, glm::vec3(3.5f, 7.0f, 4.5f),
+                                             QuaternionFromEuler(glm::vec3(0.0f, 90.0f, 0.0f)));
+  ASSERT_NE(shooter, nullptr);
+  auto* script = shooter->GetComponent<ArrowScript>();
+  ASSERT_NE(script, nullptr);
+  script->speed = 4.0f;
+  ASSERT_EQ(script->time, 2.0f);
+
+  // The shooter starts in the first frame, at 0.125 s.
+  runner.RunFrames(16, kFrame);  // 2.0 s
+  EXPECT_TRUE(arrowsOf(shooter).empty());
+
+  runner.RunFrames(1, kFrame);  // 2.125 s: the first arrow appears at the shooter's middle
+  auto arrows = arrowsOf(shooter);
+  ASSERT_EQ(arrows.size(), 1u);
+  GameObject* first = arrows[0];
+  EXPECT_EQ(first->parent(), shooter);
+  EXPECT_EQ(first->GetComponent<FlyArrow>()->speed, 4.0f);
+  const glm::vec3 muzzle = first->transform().position();
+  EXPECT_NEAR(glm::distance(muzzle, glm::vec3(3.5f, 7.5f, 4.5f)), 0.0f, 1e-4f);
+
+  runner.RunFrames(2, kFrame);  // starts and flies, then flies again, along its own -x
+  const glm::vec3 travelled = first->transform().position() - muzzle;
+  EXPECT_NEAR(glm::distance(travelled, glm::vec3(0.0f, 0.0f, 2 * 4.0f * kFrame)), 0.0f, 1e-4f);
+  EXPECT_EQ(first->GetComponent<FlyArrow>()->direction, glm::vec3(0.0f, 0.0f, 1.0f));
+
+  // Its first frame was at 2.25 s: alive through 4.125 s, gone at 4.25 s, while the second
+  // arrow of the 4.125 s shot flies on.
+  runner.RunFrames(14, kFrame);  // 4.125 s
+  EXPECT_TRUE(engine().IsAlive(first));
+  EXPECT_EQ(arrowsOf(shooter).size(), 2u);
+  runner.RunFrames(1, kFrame);
+  EXPECT_FALSE(engine().IsAlive(first));
+  EXPECT_EQ(arrowsOf(shooter).size(), 1u);
+}
+
+TEST_F(HazardsTest, EveryNewArrowRearmsThePlayersHitReaction) {
+  // The controller stays disabled: only its flag matters here.
+  auto* player = engine().CreateObject("Player")->AddComponent<FirstPersonController>();
+  player->SetEnabled(false);
+  GameObject* shooter = engine().Instantiate(kArrowShooterTemplate, glm::vec3(0.5f, 0.0f, 0.5f));
+  ASSERT_NE(shooter, nullptr);
+
+  std::size_t fired = 0;
+  for (int shot = 0; shot < 2; ++shot) {
+    player->hitReaction = false;  // as a hit leaves it
+    for (int frame = 0; frame < 40 && arrowsOf(shooter).size() == fired; ++frame) runner.RunFrames(1, kFrame);
+    ASSERT_EQ(arrowsOf(shooter).size(), ++fired) << "shot " << shot;
+    EXPECT_FALSE(player->hitReaction) << "armed before the arrow started, shot " << shot;
+    runner.RunFrames(1, kFrame);
+    EXPECT_TRUE(player->hitReaction) << "shot " << shot;
+    EXPECT_EQ(arrowsOf(shooter).back()->GetComponent<FlyArrow>()->player, player);
+  }
+}
+
+TEST_F(HazardsTest, ArrowReportsOneWorldAxisAndZWinsOverX) {
+  struct Case {
+    glm::vec3 moved;
+    glm::vec3 direction;
+  };
+  const std::vector<Case> cases = {
+      {{0.3f, 0.0f, 0.1f}, {0, 0, 1}},
+      {{0.3f, 0.0f, -0.1f}, {0, 0, -1}},
+      {{0.3f, 0.0f, 0.0f}, {1, 0, 0}},
+      {{-0.3f, 0.0f, 0.0f}, {-1, 0, 0}},
+      {{0.0f, 0.4f, 0.0f}, {0, 0, 0}},  // height alone is no direction
+  };
+  for (const Case& c : cases) {
+    GameObject* obj = engine().CreateObject("Arrow");
+    obj->transform().SetPosition(glm::vec3(2.0f, 3.0f, 4.0f));
+    auto* arrow = obj->AddComponent<FlyArrow>();
+    arrow->speed = 0.0f;
+    runner.RunFrames(1, kFrame);
+    obj->transform().SetPosition(arrow->startPos + c.moved);
+    runner.RunFrames(1, kFrame);
+    EXPECT_EQ(arrow->direction, c.direction) << c.moved.x << "," << c.moved.y << "," << c.moved.z;
+    engine().DestroyImmediate(obj);
+  }
+}
+
+TEST_F(HazardsTest, LavaOffsetWrapsOnlyWhenItLandsExactlyOnOne) {
+  struct Case {
+    glm::vec2 start;
+    bool x;
+    bool y;
+    glm::vec2 after;
+  };
+  const std::vector<Case> cases = {
+      {{0.0f, 0.0f}, false, true, {0.0f, 0.5f}},
+      {{0.0f, 0.5f}, false, true, {0.0f, 0.0f}},
+      {{0.0f, 0.625f}, false, true, {0.0f, 1.125f}},  // stepping past 1 does not wrap
+      {{0.5f, 0.5f}, true, false, {0.0f, 0.5f}},
+      {{0.5f, 0.5f}, true, true, {0.0f, 0.0f}},
+      {{0.25f, 0.25f}, false, false, {0.25f, 0.25f}},
+  };
+  const float perStep = 0.5f;
+  for (const Case& c : cases) {
+    // A fresh engine each time, so no physics time is left over from the case before.
+    HeadlessRunner fresh(EngineConfig{dir.path(), DefaultAssetDirectory()});
+    Engine& engine = fresh.engine();
+    auto material = std::make_shared<Material>();
+    material->mainTextureOffset = c.start;
+    auto* lava = engine.CreateObject("Lava")->AddComponent<LavaAnimation>();
+    lava->lava = material;
+    lava->speedMovement = perStep / engine.time().fixedDeltaTime();
+    ASSERT_EQ(lava->speedMovement * engine.time().fixedDeltaTime(), perStep);
+    lava->movementX = c.x;
+    lava->movementY = c.y;
+    // 0.03 s holds exactly one physics step.
+    fresh.RunFrames(1, 0.03f);
+    EXPECT_EQ(material->mainTextureOffset, c.after) << c.start.x << "," << c.start.y << " x" << c.x << " y" << c.y;
+  }
+}
+
+}  // namespace
+}  // namespace cw
