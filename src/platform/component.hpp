@@ -12,6 +12,10 @@
 //   OnDisable  when disabled, when its object leaves the active hierarchy, and before OnDestroy.
 //   OnDestroy  once, when its object is destroyed, if Awake ran.
 //
+// Physics messages (sent by src/platform/physics/ on the main loop):
+//   OnTriggerEnter           once per entry of a trigger volume, to both objects' components;
+//   OnControllerColliderHit  for each collider a CharacterController touched during a Move.
+//
 // Components are constructed by GameObject::AddComponent; gameObject() is not set yet inside
 // a constructor, so set-up that needs the object belongs in Awake. Destructors must not call
 // the engine.
@@ -22,6 +26,8 @@ namespace cw {
 class Engine;
 class GameObject;
 class Transform;
+class Collider;
+struct ControllerColliderHit;
 
 class Component {
  public:
@@ -54,10 +60,13 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
 
  private:
   friend class Engine;
   friend class GameObject;
+  friend class PhysicsMessages;
   // Delivers Awake, OnEnable or OnDisable as the object's and the component's state now ask.
   void sync();
 

@@ -90,6 +90,8 @@ void Engine::Step(float dt, const InputFrame& input) {
     forEachRunningComponent([](Component& c) {
       if (c.running_ && c.started_) c.FixedUpdate();
     });
+    const auto fixedListeners = fixedStepListeners_;
+    for (const auto& [id, listener] : fixedListeners) listener(*this);
   }
   time_.setInFixedStep(false);
   forEachRunningComponent([](Component& c) {
@@ -115,6 +117,16 @@ int Engine::AddFrameListener(std::function<void(Engine&)> listener) {
 
 void Engine::RemoveFrameListener(int id) {
   std::erase_if(frameListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+int Engine::AddFixedStepListener(std::function<void(Engine&)> listener) {
+  const int id = nextListenerId_++;
+  fixedStepListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Engine::RemoveFixedStepListener(int id) {
+  std::erase_if(fixedStepListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Engine::setService(std::type_index type, std::shared_ptr<void> service) {

@@ -7,6 +7,7 @@
 //   3. Start of every enabled component on an active object that has not started yet;
 //   4. FixedUpdate, once per fixed step (0.02 s) the accumulated game time is due, zero or
 //      more times; one frame feeds at most Time::kMaxFixedCatchUp seconds to the steps;
+//      after each step's FixedUpdate pass the fixed-step listeners run (physics steps here);
 //   5. Update;
 //   6. routines whose wait is over resume;
 //   7. LateUpdate;
@@ -113,6 +114,9 @@ class Engine {
   // Called at the end of every frame, in the order added.
   int AddFrameListener(std::function<void(Engine&)> listener);
   void RemoveFrameListener(int id);
+  // Called once per fixed step, after that step's FixedUpdate pass, in the order added.
+  int AddFixedStepListener(std::function<void(Engine&)> listener);
+  void RemoveFixedStepListener(int id);
 
   // One backend object per type (renderer, physics, audio); name the interface type:
   // SetService<RenderDevice>(std::make_unique<NullRenderDevice>()). Replacing a service
@@ -193,6 +197,7 @@ class Engine {
   int depth_ = 0;
 
   std::vector<std::pair<int, std::function<void(Engine&)>>> frameListeners_;
+  std::vector<std::pair<int, std::function<void(Engine&)>>> fixedStepListeners_;
   int nextListenerId_ = 1;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
   bool quitRequested_ = false;
