@@ -1,6 +1,7 @@
 #include "game/scenes.hpp"
 
 #include "characters/free_fly_camera.hpp"
+#include "characters/player_template.hpp"
 #include "game/game_manager.hpp"
 #include "game/hazard_tuning.hpp"
 #include "game/lava_animation.hpp"
@@ -11,6 +12,7 @@
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/camera_component.hpp"
+#include "platform/ui/onscreen_controls.hpp"
 #include "platform/render/render_system.hpp"
 #include "world/biome_attributes.hpp"
 #include "world/block_table.hpp"
@@ -28,7 +30,7 @@ std::shared_ptr<Texture> loadTexture(Engine& engine, const std::string& asset) {
 
 // The level scenes carry a game manager of their own so they can be started directly; when the
 // menu's manager is alive this copy removes itself.
-void buildLevelScene(Engine& engine) {
+void buildLevelScene(Engine& engine, bool play) {
   engine.CreateObject("GameManager")->AddComponent<GameManager>();
 
   GameObject* worldObject = engine.CreateObject(ObjectNames::World);
@@ -62,7 +64,9 @@ void buildLevelScene(Engine& engine) {
   lava->speedMovement = hazards.lavaScrollSpeed;
   lava->movementX = hazards.lavaScrollX;
   lava->movementY = hazards.lavaScrollY;
-  world->playerTemplates = kFlyCameraTemplate;
+  // The editor's own character comes later; until then it flies a free camera.
+  world->playerTemplates = play ? PLAYER_TEMPLATE : kFlyCameraTemplate;
+  if (play) BuildOnScreenControls(engine);
 }
 
 GameObject* buildFlyCamera(Engine& engine) {
@@ -78,12 +82,13 @@ GameObject* buildFlyCamera(Engine& engine) {
 void RegisterScenes(Engine& engine) {
   engine.scenes().Register(SceneNames::MainMenu, 0,
                            [](Engine& e) { e.CreateObject("GameManager")->AddComponent<GameManager>(); });
-  engine.scenes().Register(SceneNames::Editor, 1, buildLevelScene);
-  engine.scenes().Register(SceneNames::Play, 2, buildLevelScene);
+  engine.scenes().Register(SceneNames::Editor, 1, [](Engine& e) { buildLevelScene(e, false); });
+  engine.scenes().Register(SceneNames::Play, 2, [](Engine& e) { buildLevelScene(e, true); });
 }
 
 void RegisterTemplates(Engine& engine) {
   engine.templates().Register(kFlyCameraTemplate, buildFlyCamera);
+  engine.templates().Register(PLAYER_TEMPLATE, BuildPlayer);
   RegisterSceneryTemplates(engine);
 }
 
