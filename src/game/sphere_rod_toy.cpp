@@ -1,7 +1,6 @@
 #include "game/sphere_rod_toy.hpp"
 
 #include <cmath>
-#include <limits>
 #include <tuple>
 
 #include "game/scene_names.hpp"
@@ -57,7 +56,7 @@ void Game::Update() {
     clickPosition = glm::vec3(pointer, 0.0f);
     const Ray ray = _camera->ScreenPointToRay(pointer);
     RaycastHit hit;
-    if (PhysicsWorld::Of(engine()).Raycast(ray.origin, ray.direction, std::numeric_limits<float>::max(), hit) &&
+    if (PhysicsWorld::Of(engine()).Raycast(ray.origin, ray.direction, _camera->camera.farClipPlane, hit) &&
         hit.collider && hit.collider->gameObject()->CompareTag(Tags::Sphere)) {
       pick(hit.collider->gameObject());
     }

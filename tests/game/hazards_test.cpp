@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "characters/first_person_controller.hpp"
@@ -7,6 +9,11 @@
 #include "game/fly_arrow.hpp"
 #include "game/lava_animation.hpp"
 #include "game/scenery_templates.hpp"
+#include "game/sphere_rod_toy.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/hinge_joint.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/camera_component.hpp"
 #include "platform/headless_runner.hpp"
 #include "support/temp_dir.hpp"
 
@@ -147,6 +154,116 @@ TEST_F(HazardsTest, LavaOffsetWrapsOnlyWhenItLandsExactlyOnOne) {
     fresh.RunFrames(1, 0.03f);
     EXPECT_EQ(material->mainTextureOffset, c.after) << c.start.x << "," << c.start.y << " x" << c.x << " y" << c.y;
   }
+}
+
+// A camera at the origin looking along +z over spheres ten units away, each sphere held by
+// a parent box body below it; "A1" and "A2" share a parent.
+class SphereRodToyTest : public HazardsTest {
+ protected:
+  SphereRodToyTest() {
+    engine().templates().Register("Rod", [](Engine& e) {
+      GameObject* rod = e.CreateObject("Rod");
+      rod->AddComponent<BoxCollider>();
+      return rod;
+    });
+    GameObject* eye = engine().CreateObject("Main Camera");
+    camera = eye->AddComponent<CameraComponent>();
+    toy = eye->AddComponent<Game>();
+    toy->cubeRes = "Rod";
+    GameObject* a = addParent("A", glm::vec3(-2.0f, -3.0f, 10.0f));
+    GameObject* b = addParent("B", glm::vec3(2.0f, -3.0f, 10.0f));
+    spheres["A1"] = addSphere(a, "A1", glm::vec3(-2.0f, 0.0f, 10.0f));
+    spheres["A2"] = addSphere(a, "A2", glm::vec3(-2.0f, 2.0f, 10.0f));
+    spheres["B1"] = addSphere(b, "B1", glm::vec3(2.0f, 0.0f, 10.0f));
+  }
+
+  GameObject* addParent(const char* name, glm::vec3 at) {
+    GameObject* p = engine().CreateObject(name);
+    p->transform().SetPosition(at);
+    p->AddComponent<BoxCollider>()->size = glm::vec3(0.5f);
+    auto* body = p->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    return p;
+  }
+  GameObject* addSphere(GameObject* parent, const char* name, glm::vec3 at) {
+    GameObject* s = engine().CreateObject(name, parent);
+    s->SetTag("Sphere");
+    s->transform().SetPosition(at);
+    s->AddComponent<SphereCollider>()->radius = 0.5f;
+    return s;
+  }
+  // The pointer held over each named sphere in turn, one frame each; "-" releases it.
+  void drag(const std::vector<std::string>& over) {
+    std::vector<InputFrame> frames;
+    for (const std::string& name : over) {
+      InputFrame f;
+      if (name != "-") {
+        const glm::vec3 screen = camera->WorldToScreenPoint(spheres.at(name)->transform().position());
+        f.HoldMouseButton(0).SetMousePosition(glm::vec2(screen));
+      }
+      frames.push_back(f);
+    }
+    runner.SetScript(ScriptedInput(frames));
+    runner.RunFrames(static_cast<int>(frames.size()), kFrame);
+  }
+  std::vector<GameObject*> rods() {
+    std::vector<GameObject*> found;
+    for (GameObject* o : engine().rootObjects()) {
+      if (o->name() == "Rod" && engine().IsAlive(o)) found.push_back(o);
+    }
+    return found;
+  }
+
+  CameraComponent* camera;
+  Game* toy;
+  std::map<std::string, GameObject*> spheres;
+};
+
+TEST_F(SphereRodToyTest, NoRodForOneSphereTwiceOrTwoOfOneParentOrAcrossARelease) {
+  const std::vector<std::vector<std::string>> drags = {
+      {"A1", "A1", "A1"},
+      {"A1", "A2"},
+      {"A1", "-", "B1"},
+  };
+  for (const auto& d : drags) {
+    drag(d);
+    drag({"-"});
+    EXPECT_TRUE(rods().empty()) << d.front() << " .. " << d.back();
+  }
+}
+
+TEST_F(SphereRodToyTest, DragAcrossParentsHingesARodBetweenTheirBodies) {
+  drag({"A1", "B1"});  // checked in the frame it is made, before physics moves it
+  auto made = rods();
+  ASSERT_EQ(made.size(), 1u);
+  GameObject* rod = made[0];
+  EXPECT_NEAR(glm::distance(rod->transform().position(), glm::vec3(0.0f, 0.0f, 10.0f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(rod->transform().localScale(), glm::vec3(0.1f, 0.1f, 4.0f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(rod->transform().forward(), glm::vec3(1.0f, 0.0f, 0.0f)), 0.0f, 1e-4f);
+  EXPECT_NE(rod->GetComponent<Rigidbody>(), nullptr);
+  auto hinges = rod->GetComponents<HingeJoint>();
+  ASSERT_EQ(hinges.size(), 2u);
+  EXPECT_EQ(hinges[0]->anchor, glm::vec3(0.0f, 0.0f, -0.5f));
+  EXPECT_EQ(hinges[0]->connectedBody, engine().Find("A")->GetComponent<Rigidbody>());
+  EXPECT_EQ(hinges[1]->anchor, glm::vec3(0.0f, 0.0f, 0.5f));
+  EXPECT_EQ(hinges[1]->connectedBody, engine().Find("B")->GetComponent<Rigidbody>());
+}
+
+TEST_F(SphereRodToyTest, SpaceDropsTheBoxesThenPutsThemBack) {
+  Rigidbody* box = engine().Find("A")->GetComponent<Rigidbody>();
+  toy->offKin1 = box;
+  toy->offKin2 = engine().Find("B")->GetComponent<Rigidbody>();
+  runner.RunFrames(1, kFrame);  // the toy remembers where they start
+
+  runner.SetScript(ScriptedInput({InputFrame{}.Hold(Key::Space)}));
+  runner.RunFrames(2, kFrame);
+  EXPECT_FALSE(box->isKinematic);
+  box->transform().SetPosition(glm::vec3(9.0f, -3.0f, 1.0f));
+
+  runner.SetScript(ScriptedInput({InputFrame{}.Hold(Key::Space)}));
+  runner.RunFrames(1, kFrame);
+  EXPECT_TRUE(box->isKinematic);
+  EXPECT_EQ(box->transform().position(), glm::vec3(-2.0f, -3.0f, 10.0f));
 }
 
 }  // namespace
