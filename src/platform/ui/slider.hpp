@@ -29,7 +29,11 @@ class Slider : public Selectable {
   void OnDrag(const PointerEvent& event) override;
 
  protected:
-  void Start() override { placeVisuals(); }
+  // A value set before the range was known is brought into it without telling anyone.
+  void Start() override {
+    SetValue(value_, false);
+    placeVisuals();
+  }
 
  private:
   void setFromPointer(const PointerEvent& event);
