@@ -6,6 +6,9 @@
 
 #include "characters/first_person_controller.hpp"
 #include "game/arrow_script.hpp"
+#include "game/game_manager.hpp"
+#include "game/scene_names.hpp"
+#include "game/scenes.hpp"
 #include "game/fly_arrow.hpp"
 #include "game/lava_animation.hpp"
 #include "game/scenery_templates.hpp"
@@ -13,7 +16,9 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/hinge_joint.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/character_controller.hpp"
 #include "platform/render/camera_component.hpp"
+#include "world/world.hpp"
 #include "platform/headless_runner.hpp"
 #include "support/temp_dir.hpp"
 
@@ -95,6 +100,38 @@ TEST_F(HazardsTest, EveryNewArrowRearmsThePlayersHitReaction) {
     EXPECT_TRUE(player->hitReaction) << "shot " << shot;
     EXPECT_EQ(arrowsOf(shooter).back()->GetComponent<FlyArrow>()->player, player);
   }
+}
+
+// The whole road in the play scene: a shooter three cells east of a standing player fires
+// west; its arrow's volume reaches the character, which takes the push along -x once.
+TEST(ArrowInPlayScene, ArrowFromTheShooterPushesThePlayerAlongItsFlight) {
+  test::TempDir dir;
+  HeadlessRunner runner(EngineConfig{dir.path(), DefaultAssetDirectory()});
+  RegisterTemplates(runner.engine());
+  RegisterScenes(runner.engine());
+  ASSERT_TRUE(runner.LoadScene(SceneNames::Play));
+  GameManager::Instance()->loadName = "flat";
+  GameManager::Instance()->loadCreative = true;
+  runner.RunFrames(2);
+  World* world = World::Instance();
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(world->player, nullptr);
+  auto* fpc = world->player->GetComponent<FirstPersonController>();
+  auto* mover = world->player->GetComponent<CharacterController>();
+  ASSERT_NE(fpc, nullptr);
+  ASSERT_NE(mover, nullptr);
+  const float ground = static_cast<float>(world->biome.terrainHeight) + 1.0f;
+  mover->SetEnabled(false);
+  world->player->transform().SetPosition(glm::vec3(25.5f, ground + 1.0f, 25.5f));
+  mover->SetEnabled(true);
+  runner.RunFrames(150, 0.02f);  // the start freeze passes and the character settles
+  const float startX = world->player->transform().position().x;
+
+  ASSERT_NE(runner.engine().Instantiate(kArrowShooterTemplate, glm::vec3(28.5f, ground, 25.5f)), nullptr);
+  runner.RunFrames(140, 0.02f);  // 2.8 s: fired at 2 s, across three cells in 0.3 s
+  EXPECT_FALSE(fpc->hitReaction) << "the arrow armed the character and its hit used it";
+  EXPECT_EQ(fpc->pushDirection, glm::vec3(-1.0f, 0.0f, 0.0f));
+  EXPECT_LT(world->player->transform().position().x, startX - 0.1f);
 }
 
 TEST_F(HazardsTest, ArrowReportsOneWorldAxisAndZWinsOverX) {
