@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
 #include "game/scenes.hpp"
@@ -29,6 +30,7 @@ struct Options {
   int height = 720;
   std::vector<float> view;  // yaw, pitch of the camera at start
   std::vector<float> at;    // where the camera starts instead of the spawn point
+  bool thirdPerson = false;
 };
 
 // The level scenes read GameManager when they start, so the choice is written before the first frame.
@@ -50,6 +52,13 @@ void applyView(const Options& options) {
     world->player->transform().SetEulerAngles(glm::vec3(options.view[1], options.view[0], 0.0f));
   }
   if (options.at.size() == 3) world->player->transform().SetPosition({options.at[0], options.at[1], options.at[2]});
+  if (auto* controller = world->player->GetComponent<cw::FirstPersonController>(); controller && options.thirdPerson) {
+    // As the view button does it.
+    controller->thirdPersonMode = true;
+    controller->m_MouseLook.MinimumX = -20.0f;
+    controller->m_MouseLook.MaximumX = 70.0f;
+    if (controller->body) controller->body->SetActive(true);
+  }
 }
 
 }  // namespace
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
   app.add_option("--width", options.width, "window width")->capture_default_str();
   app.add_option("--height", options.height, "window height")->capture_default_str();
   app.add_option("--view", options.view, "camera yaw and pitch in degrees at start")->expected(2);
+  app.add_flag("--third-person", options.thirdPerson, "start in the third-person view");
   app.add_option("--at", options.at, "camera position x y z at start")->expected(3);
   CLI11_PARSE(app, argc, argv);
 

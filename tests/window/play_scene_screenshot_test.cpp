@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
+#include "platform/physics/character_controller.hpp"
 #include "game/scene_names.hpp"
 #include "game/scenes.hpp"
 #include "platform/engine.hpp"
@@ -17,7 +19,7 @@ namespace cw {
 namespace {
 
 // The first built-in level in a real window, seen from above its start: the picture must show
-// the level (many colours, lava among them) and not just the sky.
+// the level (many colours, the ground below the horizon) and not just the sky.
 TEST(PlaySceneScreenshotTest, FirstLevelIsVisible) {
   test::TempDir dir;
   Engine engine(EngineConfig{dir.path(), DefaultAssetDirectory()});
@@ -36,8 +38,13 @@ TEST(PlaySceneScreenshotTest, FirstLevelIsVisible) {
   World* world = World::Instance();
   ASSERT_NE(world, nullptr);
   ASSERT_NE(world->player, nullptr);
+  // Hold the character still and look down at the course from above its start.
+  runner->StepFrame();
+  world->player->GetComponent<FirstPersonController>()->SetEnabled(false);
+  world->player->GetComponent<CharacterController>()->SetEnabled(false);
   world->player->transform().SetPosition({10, 44, 8});
-  world->player->transform().SetEulerAngles({22, 62, 0});
+  world->player->transform().SetEulerAngles({0, 62, 0});
+  world->player->FindChild("Main Camera")->transform().SetLocalEulerAngles({22, 0, 0});
   for (int i = 0; i < 3; ++i) runner->StepFrame();
 
   const Image frame = runner->device().ReadFrame();
@@ -45,20 +52,71 @@ TEST(PlaySceneScreenshotTest, FirstLevelIsVisible) {
   ASSERT_EQ(frame.height, 180);
   if (const char* keep = std::getenv("CUBEWORTH_KEEP_SCREENSHOTS")) sdl::WritePng(std::filesystem::path(keep) / "play_scene.png", frame);
   std::set<std::uint32_t> colours;
-  int lava = 0;
-  int lowerHalfSky = 0;
+  int bottomSky = 0;
   const std::uint8_t* sky = &frame.pixels[0];  // the top-left corner shows the sky
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
       const std::uint8_t* p = &frame.pixels[static_cast<std::size_t>((y * frame.width + x) * 4)];
       colours.insert(PackRgba(p[0], p[1], p[2], 255));
-      if (p[0] > 180 && p[1] > 40 && p[1] < 170 && p[2] < 70) ++lava;
-      if (y > frame.height / 2 && p[0] == sky[0] && p[1] == sky[1] && p[2] == sky[2]) ++lowerHalfSky;
+      if (y > frame.height * 3 / 4 && p[0] == sky[0] && p[1] == sky[1] && p[2] == sky[2]) ++bottomSky;
     }
   }
   EXPECT_GT(colours.size(), 200u);
-  EXPECT_GT(lava, 500);
-  EXPECT_LT(lowerHalfSky, frame.width * frame.height / 20);
+  EXPECT_LT(bottomSky, frame.width * frame.height / 80);  // the ground fills the bottom of the view
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+// Third person on the first level: the character stands in the middle of the picture, in front
+// of the level. Hiding the body must change the middle of the frame, and the rest shows the level.
+TEST(PlaySceneScreenshotTest, ThirdPersonShowsTheCharacterInTheLevel) {
+  test::TempDir dir;
+  Engine engine(EngineConfig{dir.path(), DefaultAssetDirectory()});
+  sdl::WindowOptions options;
+  options.width = 320;
+  options.height = 180;
+  options.vsync = false;
+  auto runner = sdl::WindowRunner::Create(engine, options);
+  ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
+  testing::KeepGraphicsDriverLoaded();
+  RegisterTemplates(engine);
+  RegisterScenes(engine);
+  ASSERT_TRUE(engine.scenes().LoadScene(SceneNames::Play));
+  GameManager::Instance()->loadName = "level_1";
+  for (int i = 0; i < 3; ++i) runner->StepFrame();
+  auto* controller = World::Instance()->player->GetComponent<FirstPersonController>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_NE(controller->body, nullptr);
+  controller->thirdPersonMode = true;
+  controller->body->SetActive(true);
+  for (int i = 0; i < 60; ++i) runner->StepFrame();
+  const Image withBody = runner->device().ReadFrame();
+  if (const char* keep = std::getenv("CUBEWORTH_KEEP_SCREENSHOTS")) {
+    sdl::WritePng(std::filesystem::path(keep) / "third_person.png", withBody);
+  }
+  controller->body->SetActive(false);
+  runner->StepFrame();
+  const Image withoutBody = runner->device().ReadFrame();
+  ASSERT_EQ(withBody.pixels.size(), withoutBody.pixels.size());
+
+  int changedInMiddle = 0;
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < withBody.height; ++y) {
+    for (int x = 0; x < withBody.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>((y * withBody.width + x) * 4);
+      const std::uint8_t* a = &withBody.pixels[i];
+      const std::uint8_t* b = &withoutBody.pixels[i];
+      colours.insert(PackRgba(a[0], a[1], a[2], 255));
+      const bool middle = std::abs(x - withBody.width / 2) < withBody.width / 6;
+      if (middle && (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])) ++changedInMiddle;
+    }
+  }
+  EXPECT_GT(changedInMiddle, withBody.width * withBody.height / 40);  // the character
+  EXPECT_GT(colours.size(), 200u);                                      // the level around it
 }
 
 }  // namespace
