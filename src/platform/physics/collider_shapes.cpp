@@ -78,7 +78,8 @@ bool BuildMeshShape(const MeshCollider& collider, ColliderState& state, glm::vec
   part.m_vertexType = PHY_FLOAT;
   state.meshArray = std::make_unique<btTriangleIndexVertexArray>();
   state.meshArray->addIndexedMesh(part, PHY_INTEGER);
-  state.shape = std::make_unique<btBvhTriangleMeshShape>(state.meshArray.get(), true, true);
+  // Chunks rebuild on every edit: the plain tree builds in half the time of the quantized one.
+  state.shape = std::make_unique<btBvhTriangleMeshShape>(state.meshArray.get(), false, true);
   return true;
 }
 
