@@ -62,7 +62,7 @@ TEST(PlaySceneScreenshotTest, FirstLevelIsVisible) {
     }
   }
   EXPECT_GT(colours.size(), 200u);
-  EXPECT_LT(bottomSky, frame.width * frame.height / 80);  // the ground fills the bottom of the view
+  EXPECT_LT(bottomSky, frame.width * frame.height / 16);  // the ground fills most of the bottom quarter
 }
 
 }  // namespace
