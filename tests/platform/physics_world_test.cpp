@@ -137,6 +137,22 @@ TEST_F(PhysicsWorldTest, BodyFallsAndRestsOnABox) {
   EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 0.05f);
 }
 
+TEST_F(PhysicsWorldTest, BodyRebuildsWhenItsCollidersChange) {
+  Rigidbody* body = Crate({0.0f, 50.0f, 0.0f});
+  frames(10);
+  const float speed = body->velocity().y;
+  auto* box = body->gameObject()->GetComponent<BoxCollider>();
+  box->SetEnabled(false);
+  box->SetEnabled(true);
+  box->size = glm::vec3(2.0f);
+  frames(1);
+  EXPECT_LT(body->velocity().y, speed) << "keeps its speed and falls on";
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast(body->transform().position() + glm::vec3(0, 5, 0), {0, -1, 0}, 10.0f, hit));
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+}
+
 TEST_F(PhysicsWorldTest, ImpulseAtAPointPushesAndTurns) {
   Rigidbody* body = Crate({0.0f, 5.0f, 0.0f});
   body->useGravity = false;

@@ -59,6 +59,9 @@ struct BodyState {
   bool kinematic = false;
   float mass = -1.0f;
   bool needsRebuild = true;
+  // Kept while the body is rebuilt, so a changed shape does not stop it.
+  btVector3 linearVelocity{0, 0, 0};
+  btVector3 angularVelocity{0, 0, 0};
 };
 
 struct JointState {

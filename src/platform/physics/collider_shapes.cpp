@@ -183,9 +183,11 @@ void Collider::OnDisable() {
   auto& impl = world->impl();
   impl.RemoveColliderObject(*this);
   std::erase(impl.colliders, this);
+  // The body's compound shape holds this collider's shape: take the body down before it goes.
   if (Rigidbody* body = state_ ? state_->body : nullptr) {
-    for (size_t i = 0; i < impl.bodies.size(); ++i) {
-      if (impl.bodies[i] == body) impl.bodyStates[i]->needsRebuild = true;
+    if (BodyState* bodyState = impl.StateOf(body)) {
+      impl.RemoveBody(*body);
+      bodyState->needsRebuild = true;
     }
   }
   for (auto& o : impl.overlaps) std::erase(o.triggers, this);

@@ -50,6 +50,8 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
     if (!state.body) return;
     // Joints hold the body; they rebuild against the new one.
     for (HingeJoint* j : std::vector<HingeJoint*>(joints)) RemoveJoint(*j);
+    state.linearVelocity = state.body->getLinearVelocity();
+    state.angularVelocity = state.body->getAngularVelocity();
     world.removeRigidBody(state.body.get());
     state.body.reset();
     state.compound.reset();
@@ -74,11 +76,6 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& rb) {
   const float mass = std::max(rb.mass, 1e-4f);
   const Transform& t = rb.gameObject()->transform();
   if (state.needsRebuild || parts != state.parts) {
-    btVector3 linear(0, 0, 0), angular(0, 0, 0);
-    if (state.body) {
-      linear = state.body->getLinearVelocity();
-      angular = state.body->getAngularVelocity();
-    }
     RemoveBody(rb);
     state.parts = parts;
     state.needsRebuild = false;
@@ -96,8 +93,8 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& rb) {
     state.body->setUserIndex(1);
     state.body->setFlags(state.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     state.body->setWorldTransform(PoseOf(t.localToWorldMatrix()));
-    state.body->setLinearVelocity(linear);
-    state.body->setAngularVelocity(angular);
+    state.body->setLinearVelocity(state.linearVelocity);
+    state.body->setAngularVelocity(state.angularVelocity);
     state.writtenMatrix = t.localToWorldMatrix();
     state.kinematic = rb.isKinematic;
     state.mass = mass;
