@@ -3,6 +3,7 @@
 #include "characters/free_fly_camera.hpp"
 #include "characters/player_template.hpp"
 #include "game/game_manager.hpp"
+#include "game/pointer_capture.hpp"
 #include "game/hazard_tuning.hpp"
 #include "game/lava_animation.hpp"
 #include "game/scene_names.hpp"
@@ -66,7 +67,10 @@ void buildLevelScene(Engine& engine, bool play) {
   lava->movementY = hazards.lavaScrollY;
   // The editor's own character comes later; until then it flies a free camera.
   world->playerTemplates = play ? PLAYER_TEMPLATE : kFlyCameraTemplate;
-  if (play) BuildOnScreenControls(engine);
+  if (play) {
+    BuildOnScreenControls(engine);
+    engine.CreateObject("PointerCapture")->AddComponent<PointerCapture>();
+  }
 }
 
 GameObject* buildFlyCamera(Engine& engine) {

@@ -1,0 +1,13 @@
+#pragma once
+// Mouse look in a window: a click on the level (not on an on-screen control) captures the
+// pointer, Escape frees it. Without a window there is no pointer to capture and nothing happens.
+#include "platform/component.hpp"
+
+namespace cw {
+
+class PointerCapture : public Component {
+ public:
+  void Update() override;
+};
+
+}  // namespace cw
