@@ -1,5 +1,7 @@
 #include "world/block_faces.hpp"
 
+#include <glm/common.hpp>
+
 #include "platform/render/mesh.hpp"
 #include "world/voxel_data.hpp"
 
@@ -51,6 +53,13 @@ void BlockFaces::build(const std::vector<BlockType>& blockTypes) {
           if (valid) face.triangles = src.triangles;
           face.quad = face.positions.size() == 4 && face.triangles.size() == 6;
           face.normals = FaceNormals(face.positions, face.triangles);
+          if (!face.positions.empty()) {
+            face.min = face.max = face.positions.front();
+            for (const glm::vec3& p : face.positions) {
+              face.min = glm::min(face.min, p);
+              face.max = glm::max(face.max, p);
+            }
+          }
         }
       }
     }

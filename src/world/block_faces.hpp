@@ -25,6 +25,8 @@ class BlockFaces {
     std::vector<glm::vec3> normals;
     std::vector<int> triangles;
     bool quad = false;  // four vertices and two triangles
+    glm::vec3 min{0.0f};  // bounds of the positions
+    glm::vec3 max{0.0f};
   };
   struct Kind {
     bool solid = false;

@@ -105,10 +105,11 @@ void Chunk::CreateMesh() {
   Mesh& mesh = *meshFilter->mesh;
   mesh.SetSubMeshCount(3);
   // Vertices first: the index lists are checked against the new vertex count.
-  mesh.SwapVertices(vertices);
-  mesh.SwapTriangles(triangles, 0);
-  mesh.SwapTriangles(transparentTriangles, 1);
-  mesh.SwapTriangles(lavaTriangles, 2);
+  // The mesher knows the bounds and that every index lies below vertexIndex.
+  mesh.SwapVertices(vertices, boundsMin, boundsMax);
+  mesh.SwapTriangles(triangles, 0, vertexIndex - 1);
+  mesh.SwapTriangles(transparentTriangles, 1, vertexIndex - 1);
+  mesh.SwapTriangles(lavaTriangles, 2, vertexIndex - 1);
   mesh.SwapUVs(uvs);
   Log::Write("Normal rec");
   mesh.SwapNormals(normals);

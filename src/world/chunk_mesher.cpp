@@ -7,6 +7,7 @@ void MeshBuffers::Clear() {
   vertices.clear();
   uvs.clear();
   normals.clear();
+  boundsMin = boundsMax = glm::vec3(0.0f);
   triangles.clear();
   transparentTriangles.clear();
   lavaTriangles.clear();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -21,6 +22,8 @@ struct MeshBuffers {
   std::vector<int> triangles;             // sub-mesh 0, opaque blocks
   std::vector<int> transparentTriangles;  // sub-mesh 1
   std::vector<int> lavaTriangles;         // sub-mesh 2, fatal blocks
+  glm::vec3 boundsMin{0.0f};              // of the vertices emitted so far
+  glm::vec3 boundsMax{0.0f};
 
   void Clear();
 };
@@ -33,6 +36,14 @@ namespace detail {
 inline void EmitFace(const BlockFaces::Face& face, const glm::vec3& origin, std::vector<int>& list,
                      MeshBuffers& out) {
   const int base = out.vertexIndex;
+  if (face.positions.empty()) return;
+  if (base == 0) {
+    out.boundsMin = origin + face.min;
+    out.boundsMax = origin + face.max;
+  } else {
+    out.boundsMin = glm::min(out.boundsMin, origin + face.min);
+    out.boundsMax = glm::max(out.boundsMax, origin + face.max);
+  }
   if (face.quad) {
     // The common four-vertex, two-triangle face, unrolled.
     const glm::vec3* p = face.positions.data();

@@ -230,9 +230,12 @@ TEST_F(WorldTest, FirstBuiltInLevelRunsHeadless) {
     }
   }
   EXPECT_GT(lavaTriangles, 0u);
-  GameObject* finish = runner->engine().FindWithTag("Finish");
-  ASSERT_NE(finish, nullptr);
-  EXPECT_EQ(finish->transform().position(), glm::vec3(57.5f, 37.0f, 19.5f));
+  // Every scenery record stands at the centre of its cell, and the level has its finish.
+  ASSERT_EQ(world->worldData->expelledScenery.size(), world->scenerObj.size());
+  for (const auto& record : world->worldData->expelledScenery) {
+    EXPECT_EQ(record->obj->transform().position(), glm::vec3(record->x + 0.5f, record->y, record->z + 0.5f));
+  }
+  EXPECT_NE(runner->engine().FindWithTag("Finish"), nullptr);
 }
 
 }  // namespace

@@ -84,6 +84,25 @@ bool Mesh::SwapTriangles(std::vector<int>& triangles, int subMesh) {
   return true;
 }
 
+void Mesh::SwapVertices(std::vector<glm::vec3>& vertices, glm::vec3 boundsMin, glm::vec3 boundsMax) {
+  vertices_.swap(vertices);
+  boundsMin_ = vertices_.empty() ? glm::vec3(0.0f) : boundsMin;
+  boundsMax_ = vertices_.empty() ? glm::vec3(0.0f) : boundsMax;
+  changed();
+}
+
+bool Mesh::SwapTriangles(std::vector<int>& triangles, int subMesh, int maxIndex) {
+  if (subMesh < 0 || subMesh >= subMeshCount() || triangles.size() % 3 != 0 ||
+      maxIndex >= static_cast<int>(vertices_.size())) {
+    return SwapTriangles(triangles, subMesh);  // let the checked path report it
+  }
+  auto& target = subMeshes_[static_cast<std::size_t>(subMesh)];
+  target.triangles.swap(triangles);
+  target.maxIndex = target.triangles.empty() ? -1 : maxIndex;
+  changed();
+  return true;
+}
+
 bool Mesh::checkTriangles(const std::vector<int>& triangles, int subMesh, int& maxIndex) const {
   if (subMesh < 0 || subMesh >= subMeshCount()) {
     Log::Write("Mesh.SetTriangles: sub-mesh " + std::to_string(subMesh) + " out of range (count " +

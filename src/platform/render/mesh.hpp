@@ -28,6 +28,10 @@ class Mesh {
   void SwapUVs(std::vector<glm::vec2>& uv);
   void SwapNormals(std::vector<glm::vec3>& normals);
   bool SwapTriangles(std::vector<int>& triangles, int subMesh);
+  // For builders that know their results: vertices with their bounds, and an index list whose
+  // largest index is at most maxIndex (below the vertex count). Nothing is scanned again.
+  void SwapVertices(std::vector<glm::vec3>& vertices, glm::vec3 boundsMin, glm::vec3 boundsMax);
+  bool SwapTriangles(std::vector<int>& triangles, int subMesh, int maxIndex);
 
   int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
   // Growing adds empty sub-meshes; shrinking drops the last ones.
