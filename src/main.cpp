@@ -2,10 +2,12 @@
 // the first built-in level unless told otherwise.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
+#include "game/level_list.hpp"
 #include "game/scene_names.hpp"
 #include "game/scenes.hpp"
 #include "platform/cursor.hpp"
@@ -37,12 +39,15 @@ struct Options {
 void chooseLevel(cw::Engine& engine, const Options& options) {
   cw::GameManager* gm = cw::GameManager::Instance();
   if (!gm) return;
+  const auto names = engine.assets().List(cw::AssetFolders::BuiltInLevels);
   std::string level = options.level;
-  if (level.empty()) {
-    const auto names = engine.assets().List(cw::AssetFolders::BuiltInLevels);
-    if (!names.empty()) level = names.front();
-  }
+  if (level.empty() && !names.empty()) level = names.front();
   gm->loadName = level;
+  // As the level select does it: the fall rule comes from the level list's table.
+  const auto it = std::find(names.begin(), names.end(), level);
+  if (it != names.end()) {
+    gm->notAirDie = cw::IsNotAirDie(cw::LoadNotAirDieLevels(engine.assets()).value, static_cast<int>(it - names.begin()));
+  }
 }
 
 void applyView(const Options& options) {
