@@ -73,7 +73,8 @@ void FirstPersonController::Start() {
     if (!chosen) return;
     chosen->SetActive(true);
   }
-  characterAnimation = chosen->GetComponentInChildren<Animator>();
+  // The body is hidden in first person, and its skins with it.
+  characterAnimation = chosen->GetComponentInChildren<Animator>(true);
 }
 
 void FirstPersonController::RotateView() {

@@ -207,3 +207,62 @@ TEST_F(FirstPersonControllerTest, ReplayingAStateDoesNotRestartIt) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST_F(FirstPersonControllerTest, TrampolineBounceFollowsTheReferenceHeight) {
+  // A pit down to the bedrock, so the trampoline stands low and reference heights can lie above it.
+  for (int x = 23; x <= 27; ++x)
+    for (int z = 23; z <= 27; ++z)
+      for (int y = 1; y <= 32; ++y) world->worldData->RequestChunk({20, 20}, true)->at(x - 20, y, z - 20) = 0;
+  world->chunks[2][2]->UpdateChunk();
+  GameObject* trampoline = runner->engine().Instantiate("Trampoline", glm::vec3(25.5f, 1.0f, 25.5f));
+  ASSERT_NE(trampoline, nullptr);
+  auto settle = [&] {
+    // A bounce too weak to leave the pad, so the character comes to rest on it.
+    fpc->boostJump = 0.0f;
+    fpc->trampolinePowerDivider = 1e6f;
+    placeAt({25.5f, 2.6f, 25.5f});
+    fpc->playerOffset = position();
+    fpc->m_MoveDir = glm::vec3(0.0f);
+    hold(InputFrame{}, 20);
+  };
+  struct Case {
+    float reference;
+    float boost;
+    float divider;
+    float bounce;
+  };
+  for (const Case& c : {Case{10.0f, 2.0f, 9.0f, 20.0f}, Case{30.0f, 9.0f, 2.0f, 15.0f}}) {
+    settle();  // on a trampoline the bounce replaces the step's motion, so the mover never reports ground
+    ASSERT_LT(position().y, 4.0f);
+    fpc->boostJump = c.boost;
+    fpc->trampolinePowerDivider = c.divider;
+    fpc->playerOffset.y = c.reference;
+    fpc->FixedUpdate();
+    EXPECT_FLOAT_EQ(fpc->m_MoveDir.y, c.bounce) << "reference " << c.reference;
+    EXPECT_TRUE(fpc->m_Jumping);
+  }
+}
+
+TEST_F(FirstPersonControllerTest, ThirdPersonCameraIsPulledInByAWall) {
+  hold(InputFrame{}.HoldButton("ThirdPerson"), 1);
+  hold(InputFrame{}, 5);
+  ASSERT_TRUE(fpc->thirdPersonMode);
+  EXPECT_FLOAT_EQ(fpc->currentDistanceCamera, 3.0f);  // the offset's length, clamped
+  // A wall of stone two blocks behind the character (it faces +z).
+  const glm::ivec3 p = glm::floor(position());
+  for (int x = p.x - 2; x <= p.x + 2; ++x) {
+    for (int y = p.y - 1; y <= p.y + 4; ++y) {
+      world->worldData->RequestChunk({x - x % 10, 20}, true)->at(x % 10, y, (p.z - 2) % 10) = 2;
+    }
+  }
+  world->chunks[2][2]->UpdateChunk();
+  hold(InputFrame{}, 5);
+  EXPECT_LT(fpc->currentDistanceCamera, 2.5f);
+  EXPECT_GT(fpc->currentDistanceCamera, 0.5f);
+}
+
+}  // namespace
+}  // namespace cw
