@@ -101,14 +101,17 @@ class RouteBot {
   static constexpr float kReach = 0.3f;
   static constexpr float kHoverRadius = 0.6f;
   static constexpr float kHeightSlack = 0.25f;
+  static constexpr float kPassRadius = 1.5f;
 
   bool reached(const Waypoint& w, glm::vec2 pos, const BotView& view) const {
     const glm::vec2 target(w.at.x, w.at.z);
     const glm::vec2 leg = target - from_;
     // A take-off is pressed early by the two steps a press takes to become a jump.
     const float reach = w.jump ? std::max(kReach, 2.0f * speeds_.step * (w.run ? speeds_.run : speeds_.walk)) : kReach;
-    const bool near = glm::length(target - pos) <= reach;
-    const bool passed = glm::dot(leg, leg) > 1e-6f && glm::dot(target - pos, leg) <= 0.0f;
+    const float distance = glm::length(target - pos);
+    const bool near = distance <= reach;
+    // Overshooting counts, but not from far off the line: that is a route that does not fit.
+    const bool passed = glm::dot(leg, leg) > 1e-6f && glm::dot(target - pos, leg) <= 0.0f && distance < kPassRadius;
     if (!near && !passed) return false;
     if (w.air) return view.feetY >= w.at.y;
     if (view.feetY < w.at.y - kHeightSlack) return false;
@@ -118,7 +121,7 @@ class RouteBot {
   void advance() {
     const Waypoint& w = route_[next_];
     // A take-off that has not happened by the time the next point is reached is dropped.
-    if (pendingJump_ && next_ > jumpFrom_) pendingJump_ = false;
+    if (pendingJump_ && next_ >= jumpFrom_) pendingJump_ = false;
     if (w.jump) {
       pendingJump_ = true;
       jumpRun_ = w.run;
