@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.hpp"
+#include "world/asset_json.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -17,16 +18,7 @@ constexpr int kMaxDepth = 64;
 constexpr int kMaxBoxes = 4096;
 constexpr int kMaxColliders = 4096;
 
-bool readVec3(const json& j, const char* key, glm::vec3& out) {
-  if (!j.contains(key)) return true;
-  const json& v = j[key];
-  if (!v.is_array() || v.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
-  return true;
-}
+bool readVec3(const json& j, const char* key, glm::vec3& out) { return ReadOptionalVec3(j, key, out); }
 
 bool readCollider(const json& c, ModelCollider& out) {
   if (!c.is_object()) return false;

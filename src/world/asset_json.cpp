@@ -180,4 +180,17 @@ const nlohmann::json* JsonObjectReader::object(std::string_view key) {
   return v;
 }
 
+bool ReadOptionalVec3(const nlohmann::json& object, const char* key, glm::vec3& out) {
+  if (!object.contains(key)) return true;
+  const nlohmann::json& v = object[key];
+  if (!v.is_array() || v.size() != 3) return false;
+  glm::vec3 value;
+  for (int i = 0; i < 3; ++i) {
+    if (!v[i].is_number()) return false;
+    value[i] = v[i].get<float>();
+  }
+  out = value;
+  return true;
+}
+
 }  // namespace cw

@@ -16,6 +16,9 @@
 namespace cw {
 
 // Parses a whole asset; on failure returns nothing and sets error to "<path>: <why>".
+// An optional [x, y, z] member: true and out unchanged when absent, false when malformed.
+bool ReadOptionalVec3(const nlohmann::json& object, const char* key, glm::vec3& out);
+
 std::optional<nlohmann::json> ReadJsonAsset(const AssetStore& assets, const std::string& path,
                                             std::string& error);
 

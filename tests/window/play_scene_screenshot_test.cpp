@@ -18,22 +18,33 @@
 namespace cw {
 namespace {
 
+// The play scene on the first built-in level in a small real window.
+struct PlayWindow {
+  bool open() {
+    sdl::WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    runner = sdl::WindowRunner::Create(engine, options);
+    if (!runner) return false;
+    testing::KeepGraphicsDriverLoaded();
+    RegisterTemplates(engine);
+    RegisterScenes(engine);
+    if (!engine.scenes().LoadScene(SceneNames::Play)) return false;
+    GameManager::Instance()->loadName = "level_1";
+    return true;
+  }
+  test::TempDir dir;
+  Engine engine{EngineConfig{dir.path(), DefaultAssetDirectory()}};
+  std::unique_ptr<sdl::WindowRunner> runner;
+};
+
 // The first built-in level in a real window, seen from above its start: the picture must show
 // the level (many colours, the ground below the horizon) and not just the sky.
 TEST(PlaySceneScreenshotTest, FirstLevelIsVisible) {
-  test::TempDir dir;
-  Engine engine(EngineConfig{dir.path(), DefaultAssetDirectory()});
-  sdl::WindowOptions options;
-  options.width = 320;
-  options.height = 180;
-  options.vsync = false;
-  auto runner = sdl::WindowRunner::Create(engine, options);
-  ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
-  testing::KeepGraphicsDriverLoaded();
-  RegisterTemplates(engine);
-  RegisterScenes(engine);
-  ASSERT_TRUE(engine.scenes().LoadScene(SceneNames::Play));
-  GameManager::Instance()->loadName = "level_1";
+  PlayWindow play;
+  ASSERT_TRUE(play.open());
+  auto& runner = play.runner;
   runner->StepFrame();
   World* world = World::Instance();
   ASSERT_NE(world, nullptr);
@@ -65,28 +76,12 @@ TEST(PlaySceneScreenshotTest, FirstLevelIsVisible) {
   EXPECT_LT(bottomSky, frame.width * frame.height / 16);  // the ground fills most of the bottom quarter
 }
 
-}  // namespace
-}  // namespace cw
-
-namespace cw {
-namespace {
-
 // Third person on the first level: the character stands in the middle of the picture, in front
 // of the level. Hiding the body must change the middle of the frame, and the rest shows the level.
 TEST(PlaySceneScreenshotTest, ThirdPersonShowsTheCharacterInTheLevel) {
-  test::TempDir dir;
-  Engine engine(EngineConfig{dir.path(), DefaultAssetDirectory()});
-  sdl::WindowOptions options;
-  options.width = 320;
-  options.height = 180;
-  options.vsync = false;
-  auto runner = sdl::WindowRunner::Create(engine, options);
-  ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
-  testing::KeepGraphicsDriverLoaded();
-  RegisterTemplates(engine);
-  RegisterScenes(engine);
-  ASSERT_TRUE(engine.scenes().LoadScene(SceneNames::Play));
-  GameManager::Instance()->loadName = "level_1";
+  PlayWindow play;
+  ASSERT_TRUE(play.open());
+  auto& runner = play.runner;
   for (int i = 0; i < 3; ++i) runner->StepFrame();
   auto* controller = World::Instance()->player->GetComponent<FirstPersonController>();
   ASSERT_NE(controller, nullptr);
