@@ -116,5 +116,21 @@ TEST_F(EffectsTest, LandingDipGoesDownByItsAmountAndReturnsToZero) {
   EXPECT_LT(seen[15], seen[10]) << "then coming back";
 }
 
+TEST_F(EffectsTest, LandingDipStoppedMidwayStillComesBackAndALandingInADipDoesNotPopUp) {
+  LerpControlledBob dip;
+  dip.amount = 0.1f;
+  dip.duration = 0.2f;
+  host->StartCoroutine(dip.DoBobCycle(engine.time()));
+  frames(15);
+  host->StopAllCoroutines();
+  const float midway = dip.Offset();
+  EXPECT_GT(midway, 0.0f);
+  host->StartCoroutine(dip.DoBobCycle(engine.time()));
+  EXPECT_NEAR(dip.Offset(), midway, 1e-4f);
+  host->StopAllCoroutines();
+  frames(30);
+  EXPECT_EQ(dip.Offset(), 0.0f);
+}
+
 }  // namespace
 }  // namespace cw::test

@@ -31,7 +31,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
 }
 
 void AudioSource::Stop() {
-  if (!gameObject()) return;
+  // A silent source asks nothing of the device, so shutting down never installs one.
+  if (!gameObject() || (!mainVoice_ && oneShots_.empty())) return;
   AudioDevice& device = Audio(engine());
   if (mainVoice_) device.Stop(mainVoice_);
   mainVoice_ = 0;

@@ -15,6 +15,8 @@ AudioDevice& Audio(Engine& engine) {
 int NullAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool oneShot) {
   if (!clip) return 0;
   std::erase_if(voices_, [this](const auto& v) { return v.second.endsAt <= clock_.preciseTime(); });
+  // A long headless run keeps only the recent history.
+  if (played_.size() >= kMaxRecorded) played_.erase(played_.begin(), played_.begin() + kMaxRecorded / 2);
   played_.push_back({clip->name, volume, oneShot});
   const int voice = nextVoice_++;
   voices_[voice] = {clock_.preciseTime() + clip->length(), volume};

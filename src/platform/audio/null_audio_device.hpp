@@ -1,6 +1,7 @@
 #pragma once
 // The headless sound device: plays nothing, writes down every start, and counts a voice as
 // playing until its clip's length of game time has passed. Tests assert on played().
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,8 @@ class NullAudioDevice : public AudioDevice {
     bool oneShot;
   };
 
+  static constexpr std::size_t kMaxRecorded = 4096;
+
   explicit NullAudioDevice(const Time& clock) : clock_(clock) {}
 
   int Play(std::shared_ptr<const AudioClip> clip, float volume, bool oneShot) override;
@@ -26,6 +29,7 @@ class NullAudioDevice : public AudioDevice {
   bool IsPlaying(int voice) const override;
   void SetVolume(int voice, float volume) override;
 
+  // The most recent starts, oldest first (at most kMaxRecorded).
   const std::vector<Played>& played() const { return played_; }
   // The volume a live voice plays at now; -1 when the voice has ended.
   float volumeOf(int voice) const;

@@ -6,18 +6,21 @@
 
 namespace cw {
 
+float LerpControlledBob::Offset() const {
+  if (!clock_ || !(duration > 0.0f) || !(amount > 0.0f)) return 0.0f;
+  const float t = static_cast<float>(clock_->preciseTime() - start_);
+  if (t <= 0.0f || t >= 2.0f * duration) return 0.0f;
+  const float share = t < duration ? t / duration : (2.0f * duration - t) / duration;
+  return amount * share;
+}
+
 Routine LerpControlledBob::DoBobCycle(const Time& clock) {
-  const float rate = duration > 0.0f ? amount / duration : 0.0f;
-  while (offset_ < amount && rate > 0.0f) {
-    co_await NextFrame{};
-    offset_ = std::min(amount, offset_ + rate * clock.deltaTime());
-  }
-  offset_ = std::min(offset_, amount);
-  while (offset_ > 0.0f && rate > 0.0f) {
-    co_await NextFrame{};
-    offset_ = std::max(0.0f, offset_ - rate * clock.deltaTime());
-  }
-  offset_ = 0.0f;
+  const float reached = Offset();
+  clock_ = &clock;
+  // Enter the way down at the depth reached, so a landing during a dip does not pop up.
+  const float into = amount > 0.0f ? std::clamp(reached / amount, 0.0f, 1.0f) * duration : 0.0f;
+  start_ = clock.preciseTime() - into;
+  co_await WaitForSeconds{2.0f * duration - into};
 }
 
 }  // namespace cw

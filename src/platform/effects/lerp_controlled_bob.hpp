@@ -1,7 +1,10 @@
 #pragma once
 // The landing dip: DoBobCycle lowers Offset() from 0 to `amount` over `duration` seconds and
 // brings it back to 0 over the same time. The character subtracts Offset() from its camera
-// height. A new cycle starts from the offset reached, so repeated landings never jump.
+// height. The offset follows the clock from the cycle's start, so a routine stopped midway
+// (the character stops its timed effects when it starts or stops running) still lets the
+// camera come back up; a new cycle starts from the offset reached, so repeated landings never
+// jump.
 #include "platform/routine.hpp"
 
 namespace cw {
@@ -15,10 +18,11 @@ class LerpControlledBob {
 
   // Runs on the clock of the engine whose component starts it.
   Routine DoBobCycle(const Time& clock);
-  float Offset() const { return offset_; }
+  float Offset() const;
 
  private:
-  float offset_ = 0.0f;
+  const Time* clock_ = nullptr;
+  double start_ = 0.0;
 };
 
 }  // namespace cw
