@@ -54,7 +54,8 @@ void Log::OpenFile(const std::filesystem::path& file) {
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
     s.file = std::make_shared<spdlog::logger>("cubeworth_file", sink);
     s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %v");
-    s.file->flush_on(spdlog::level::info);
+    // Lines reach the file in batches: a write per line would cost more than the work it logs.
+    s.file->flush_on(spdlog::level::warn);
   } catch (const spdlog::spdlog_ex&) {
     s.file.reset();  // An unwritable log file must not stop the game.
   }

@@ -61,40 +61,42 @@ void Chunk::UpdateChunk() {
     const glm::ivec2 corner(coord.x * W, coord.z * W);
     const BlockFaces& blocks = world_.blockFaces();
     WorldData& data = *world_.worldData;
-    // Per side, the transparency of the neighbour column's facing plane, indexed y * 10 + i.
-    std::array<std::array<bool, VoxelData::ChunkHeight * W>, 4> plane;
+    // The four neighbouring columns, each requested (and so created, as the world's query would)
+    // the first time a face looks into it; outside the world everything is air.
+    std::array<const ChunkData*, 4> side{};
     std::array<bool, 4> fetched{};
-    auto fetch = [&](int s) {
-      fetched[static_cast<std::size_t>(s)] = true;
-      constexpr std::array<glm::ivec2, 4> step = {glm::ivec2(-W, 0), glm::ivec2(W, 0), glm::ivec2(0, -W),
-                                                  glm::ivec2(0, W)};
-      const glm::ivec2 key = corner + step[static_cast<std::size_t>(s)];
-      const bool inWorld = key.x >= 0 && key.y >= 0 && key.x < VoxelData::WorldSizeInVoxels() &&
-                           key.y < VoxelData::WorldSizeInVoxels();
-      auto& out = plane[static_cast<std::size_t>(s)];
-      if (!inWorld) {
-        out.fill(blocks.transparent(0));
-        return;
+    auto column = [&](int s) {
+      if (!fetched[static_cast<std::size_t>(s)]) {
+        fetched[static_cast<std::size_t>(s)] = true;
+        constexpr std::array<glm::ivec2, 4> step = {glm::ivec2(-W, 0), glm::ivec2(W, 0), glm::ivec2(0, -W),
+                                                    glm::ivec2(0, W)};
+        const glm::ivec2 key = corner + step[static_cast<std::size_t>(s)];
+        const bool inWorld = key.x >= 0 && key.y >= 0 && key.x < VoxelData::WorldSizeInVoxels() &&
+                             key.y < VoxelData::WorldSizeInVoxels();
+        side[static_cast<std::size_t>(s)] = inWorld ? data.RequestChunk(key, true).get() : nullptr;
       }
-      const ChunkData& column = *data.RequestChunk(key, true);
-      for (int y = 0; y < VoxelData::ChunkHeight; ++y) {
-        for (int i = 0; i < W; ++i) {
-          const std::uint8_t id = s == 0   ? column.at(W - 1, y, i)
-                                  : s == 1 ? column.at(0, y, i)
-                                  : s == 2 ? column.at(i, y, W - 1)
-                                           : column.at(i, y, 0);
-          out[static_cast<std::size_t>(y * W + i)] = blocks.transparent(id);
-        }
-      }
+      return side[static_cast<std::size_t>(s)];
     };
     auto outside = [&](glm::ivec3 local) {
       if (local.y < 0 || local.y >= VoxelData::ChunkHeight) return blocks.transparent(0);
       const bool acrossX = local.x < 0 || local.x >= W;
       const int s = acrossX ? (local.x < 0 ? 0 : 1) : (local.z < 0 ? 2 : 3);
-      if (!fetched[static_cast<std::size_t>(s)]) fetch(s);
-      return plane[static_cast<std::size_t>(s)][static_cast<std::size_t>(local.y * W + (acrossX ? local.z : local.x))];
+      const ChunkData* c = column(s);
+      if (!c) return blocks.transparent(0);
+      return blocks.transparent(acrossX ? c->at(s == 0 ? W - 1 : 0, local.y, local.z)
+                                        : c->at(local.x, local.y, s == 2 ? W - 1 : 0));
     };
-    BuildChunkMesh(*chunkData, blocks, outside, *this);
+    // Only columns already fetched are consulted, so the order in which columns are requested stays.
+    auto outsideRowOpaque = [&](int s, int y) {
+      const ChunkData* c = fetched[static_cast<std::size_t>(s)] ? side[static_cast<std::size_t>(s)] : nullptr;
+      if (!c) return false;
+      const std::uint8_t* row = &c->map[static_cast<std::size_t>(ChunkData::Index(s == 0 ? W - 1 : 0, y, 0))];
+      for (int i = 0; i < W; ++i) {
+        if (blocks.transparent(row[i])) return false;
+      }
+      return true;
+    };
+    BuildChunkMesh(*chunkData, blocks, outside, outsideRowOpaque, *this);
   }
   CreateMesh();
 }

@@ -99,9 +99,11 @@ inline std::uint8_t opaqueRowId(const std::uint8_t* row, const BlockFaces& block
 // Scans y, then x, then z. `outside(local)` answers the transparency of a neighbour that lies
 // outside the column (local coordinates may be -1 or 10 horizontally, -1 or 126 vertically);
 // it is asked only for faces of solid blocks, as the world may create a column to answer it.
-template <class OutsideTransparent>
+// `outsideRowOpaque(side, y)` may say that the neighbouring column's row next to this one (side 0
+// at x = -1, side 1 at x = 10) is wholly opaque; answering false is always correct, only slower.
+template <class OutsideTransparent, class OutsideRowOpaque>
 void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTransparent&& outside,
-                    MeshBuffers& out) {
+                    OutsideRowOpaque&& outsideRowOpaque, MeshBuffers& out) {
   constexpr int W = VoxelData::ChunkWidth;
   constexpr int H = VoxelData::ChunkHeight;
   constexpr std::array<int, 6> stride = {-1, 1, VoxelData::StrideY, -VoxelData::StrideY,
@@ -120,8 +122,10 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
       const std::uint8_t* row = map + ChunkData::Index(x, y, 0);
       // Air rows are the common case above the ground; id 0 is never solid.
       if (detail::isAirRow(row)) continue;
-      if (x > 0 && x < W - 1 && y > 0 && y < H - 1 && opaqueRow[x][y] && opaqueRow[x - 1][y] &&
-          opaqueRow[x + 1][y] && opaqueRow[x][y - 1] && opaqueRow[x][y + 1]) {
+      const bool westOpaque = x > 0 ? opaqueRow[x - 1][y] : outsideRowOpaque(0, y);
+      const bool eastOpaque = x < W - 1 ? opaqueRow[x + 1][y] : outsideRowOpaque(1, y);
+      if (y > 0 && y < H - 1 && opaqueRow[x][y] && westOpaque && eastOpaque && opaqueRow[x][y - 1] &&
+          opaqueRow[x][y + 1]) {
         const BlockFaces::Kind& kind = blocks.kind(row[0]);
         std::vector<int>& list = *lists[kind.list];
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -151,6 +155,11 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
       }
     }
   }
+}
+
+template <class OutsideTransparent>
+void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTransparent&& outside, MeshBuffers& out) {
+  BuildChunkMesh(data, blocks, outside, [](int, int) { return false; }, out);
 }
 
 }  // namespace cw

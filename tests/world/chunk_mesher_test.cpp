@@ -171,6 +171,15 @@ TEST_F(ChunkMesherTest, MatchesThePlainRuleOnMixedColumns) {
     EXPECT_EQ(actual.transparentTriangles, expected.transparentTriangles) << "trial " << trial;
     EXPECT_EQ(actual.lavaTriangles, expected.lavaTriangles) << "trial " << trial;
     EXPECT_EQ(actual.normals.size(), actual.vertices.size());
+
+    // Solid ground beyond the column's sides, and a hint that says so: same result again.
+    auto ground = [](glm::ivec3 p) { return p.y < 0 || p.y > 30; };
+    MeshBuffers hinted;
+    BuildChunkMesh(data, blocks, ground, [](int, int y) { return y <= 30; }, hinted);
+    const MeshBuffers plain = ReferenceMesh(data, types, ground);
+    EXPECT_EQ(hinted.vertices, plain.vertices) << "trial " << trial;
+    EXPECT_EQ(hinted.triangles, plain.triangles) << "trial " << trial;
+    EXPECT_EQ(hinted.transparentTriangles, plain.transparentTriangles) << "trial " << trial;
   }
 }
 
