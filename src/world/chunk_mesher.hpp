@@ -82,16 +82,11 @@ inline bool isAirRow(const std::uint8_t* row) {
   return (a | b) == 0;
 }
 
-// A row of one opaque solid kind; returns that id, or 0.
-inline std::uint8_t opaqueRowId(const std::uint8_t* row, const BlockFaces& blocks) {
-  const std::uint8_t id = row[0];
-  if (!blocks.solid(id) || blocks.transparent(id)) return 0;
-  std::uint64_t a;
-  std::uint16_t b;
-  std::memcpy(&a, row, 8);
-  std::memcpy(&b, row + 8, 2);
-  const bool uniform = a == id * 0x0101010101010101ull && b == static_cast<std::uint16_t>(id * 0x0101u);
-  return uniform ? id : 0;
+// A row whose every voxel is solid and opaque (of any kinds).
+inline bool isOpaqueRow(const std::uint8_t* row, const BlockFaces& blocks) {
+  bool opaque = true;
+  for (int i = 0; i < VoxelData::ChunkWidth; ++i) opaque &= blocks.solid(row[i]) & !blocks.transparent(row[i]);
+  return opaque;
 }
 
 }  // namespace detail
@@ -110,10 +105,13 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
                                          -VoxelData::StrideX, VoxelData::StrideX};
   std::array<std::vector<int>*, 3> lists = {&out.triangles, &out.transparentTriangles, &out.lavaTriangles};
   const std::uint8_t* map = data.map.data();
-  // Rows wholly of one opaque kind: a row boxed in by four such rows can only show its two ends.
+  // Rows wholly of opaque blocks: a row boxed in by four such rows can only show its two ends.
   std::array<std::array<bool, H>, W> opaqueRow;
   for (int x = 0; x < W; ++x) {
-    for (int y = 0; y < H; ++y) opaqueRow[x][y] = detail::opaqueRowId(map + ChunkData::Index(x, y, 0), blocks) != 0;
+    for (int y = 0; y < H; ++y) {
+      const std::uint8_t* row = map + ChunkData::Index(x, y, 0);
+      opaqueRow[x][y] = !detail::isAirRow(row) && detail::isOpaqueRow(row, blocks);
+    }
   }
   for (int y = 0; y < H; ++y) {
     const bool yEdge = y == 0 || y == H - 1;
@@ -126,11 +124,15 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
       const bool eastOpaque = x < W - 1 ? opaqueRow[x + 1][y] : outsideRowOpaque(1, y);
       if (y > 0 && y < H - 1 && opaqueRow[x][y] && westOpaque && eastOpaque && opaqueRow[x][y - 1] &&
           opaqueRow[x][y + 1]) {
-        const BlockFaces::Kind& kind = blocks.kind(row[0]);
-        std::vector<int>& list = *lists[kind.list];
+        const BlockFaces::Kind& first = blocks.kind(row[0]);
+        const BlockFaces::Kind& last = blocks.kind(row[W - 1]);
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        if (outside(glm::ivec3(x, y, -1))) detail::EmitFace(kind.faces[0], glm::vec3(fx, fy, 0.0f), list, out);
-        if (outside(glm::ivec3(x, y, W))) detail::EmitFace(kind.faces[1], glm::vec3(fx, fy, W - 1.0f), list, out);
+        if (outside(glm::ivec3(x, y, -1))) {
+          detail::EmitFace(first.faces[0], glm::vec3(fx, fy, 0.0f), *lists[first.list], out);
+        }
+        if (outside(glm::ivec3(x, y, W))) {
+          detail::EmitFace(last.faces[1], glm::vec3(fx, fy, W - 1.0f), *lists[last.list], out);
+        }
         continue;
       }
       for (int z = 0; z < W; ++z) {
