@@ -7,6 +7,7 @@
 #include "platform/asset_store.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
+#include "world/asset_json.hpp"
 
 namespace cw {
 namespace {
@@ -18,16 +19,7 @@ constexpr std::size_t kMaxSkins = 64;
 constexpr std::size_t kMaxBoxes = 512;  // per skin, skeleton included
 using Palette = std::map<std::string, glm::vec4>;
 
-bool readVec3(const json& j, const char* key, glm::vec3& out) {
-  if (!j.contains(key)) return true;
-  const json& v = j[key];
-  if (!v.is_array() || v.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
-  return true;
-}
+bool readVec3(const json& j, const char* key, glm::vec3& out) { return ReadOptionalVec3(j, key, out); }
 
 bool readColor(const json& c, glm::vec4& out) {
   if (!c.is_array() || (c.size() != 3 && c.size() != 4)) return false;
