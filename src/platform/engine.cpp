@@ -25,6 +25,7 @@ Engine::~Engine() {
   frameListeners_.clear();
   while (!services_.empty()) services_.pop_back();
   if (prefs_.dirty()) prefs_.Save();
+  Log::Flush();
 }
 
 GameObject* Engine::Instantiate(std::string_view templateName, glm::vec3 position, glm::quat rotation) {
@@ -107,6 +108,8 @@ void Engine::Step(float dt, const InputFrame& input) {
 
   const auto listeners = frameListeners_;
   for (const auto& [id, listener] : listeners) listener(*this);
+  // A frame's log lines reach the file together, so a crash loses at most the last frame's.
+  Log::Flush();
 }
 
 int Engine::AddFrameListener(std::function<void(Engine&)> listener) {

@@ -61,6 +61,13 @@ void Log::OpenFile(const std::filesystem::path& file) {
   }
 }
 
+void Log::Flush() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.file) s.file->flush();
+  if (s.console) s.console->flush();
+}
+
 void Log::SetConsoleEnabled(bool enabled) {
   auto& s = state();
   std::lock_guard lock(s.mutex);

@@ -15,6 +15,8 @@ class Log {
   // Opens (or re-opens) the log file; before this only the console receives lines.
   static void OpenFile(const std::filesystem::path& file);
   static void SetConsoleEnabled(bool enabled);
+  // Writes buffered lines to the file; the engine calls it when it shuts down.
+  static void Flush();
 };
 
 // Collects every line written while it lives; captures may nest.
