@@ -65,7 +65,7 @@ void buildLevelScene(Engine& engine, bool play) {
   lava->speedMovement = hazards.lavaScrollSpeed;
   lava->movementX = hazards.lavaScrollX;
   lava->movementY = hazards.lavaScrollY;
-  // The editor's own character comes later; until then it flies a free camera.
+  // The editor scene flies a free camera through the level.
   world->playerTemplates = play ? PLAYER_TEMPLATE : kFlyCameraTemplate;
   if (play) {
     BuildOnScreenControls(engine);

@@ -234,8 +234,8 @@ void World::Restart() {
 }
 
 void World::Freezing(bool sceneryScreenOn) {
+  // The scenery window needs the pointer; the free camera of the editor scene has no behaviour to pause.
   if (auto* cursor = engine().service<Cursor>()) cursor->locked = false;
-  // The editor character's behaviour follows here once the editor character exists.
   (void)sceneryScreenOn;
 }
 
