@@ -28,11 +28,9 @@ struct MeshBuffers {
   void Clear();
 };
 
-// Scans y, then x, then z. `outside(local)` answers the transparency of a neighbour that lies
-// outside the column (local coordinates may be -1 or 10 horizontally, -1 or 126 vertically).
 namespace detail {
 
-// Appends one face; capacity is reserved by the caller so the writes stay branch-light.
+// Appends one face; the lists keep their capacity from build to build, so this rarely allocates.
 inline void EmitFace(const BlockFaces::Face& face, const glm::vec3& origin, std::vector<int>& list,
                      MeshBuffers& out) {
   const int base = out.vertexIndex;
