@@ -44,9 +44,9 @@ inline void EmitFace(const BlockFaces::Face& face, const glm::vec3& origin, std:
   }
   if (face.quad) {
     // The common four-vertex, two-triangle face, unrolled.
-    const glm::vec3* p = face.positions.data();
-    const glm::vec2* uv = face.uvs.data();
-    const int* t = face.triangles.data();
+    const glm::vec3* p = face.quadPositions.data();
+    const glm::vec2* uv = face.quadUvs.data();
+    const int* t = face.quadTriangles.data();
     out.vertices.push_back(origin + p[0]);
     out.vertices.push_back(origin + p[1]);
     out.vertices.push_back(origin + p[2]);
@@ -55,7 +55,7 @@ inline void EmitFace(const BlockFaces::Face& face, const glm::vec3& origin, std:
     out.uvs.push_back(uv[1]);
     out.uvs.push_back(uv[2]);
     out.uvs.push_back(uv[3]);
-    const glm::vec3* n = face.normals.data();
+    const glm::vec3* n = face.quadNormals.data();
     out.normals.push_back(n[0]);
     out.normals.push_back(n[1]);
     out.normals.push_back(n[2]);
