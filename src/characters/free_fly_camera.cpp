@@ -2,30 +2,20 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
+#include "game/tuning_file.hpp"
 #include "platform/cursor.hpp"
 #include "platform/engine.hpp"
 #include "platform/input_axes.hpp"
-#include "platform/log.hpp"
 
 namespace cw {
 
 FreeFlyTuning LoadFreeFlyTuning(const AssetStore& assets) {
   FreeFlyTuning tuning;
-  auto text = assets.ReadText("tuning/free_camera");
-  auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (!doc.is_object()) {
-    Log::Write("tuning/free_camera is missing or damaged; using built-in camera values");
-    return tuning;
-  }
-  auto read = [&](const char* key, float& field) {
-    if (doc.contains(key) && doc[key].is_number()) field = doc[key].get<float>();
-  };
-  read("speed", tuning.speed);
-  read("fastSpeed", tuning.fastSpeed);
-  read("lookSensitivity", tuning.lookSensitivity);
-  read("pitchLimit", tuning.pitchLimit);
+  const TuningFile file(assets, "tuning/free_camera");
+  file.Read("speed", tuning.speed);
+  file.Read("fastSpeed", tuning.fastSpeed);
+  file.Read("lookSensitivity", tuning.lookSensitivity);
+  file.Read("pitchLimit", tuning.pitchLimit);
   return tuning;
 }
 

@@ -1,16 +1,14 @@
 #include "characters/player_template.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "characters/first_person_controller.hpp"
 #include "characters/look_at_point_pos.hpp"
 #include "game/character_model.hpp"
 #include "game/game_manager.hpp"
-#include "platform/audio/audio_clip.hpp"
+#include "game/tuning_file.hpp"
 #include "game/scene_names.hpp"
+#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/render/camera_component.hpp"
 #include "platform/ui/canvas.hpp"
@@ -20,62 +18,36 @@
 namespace cw {
 namespace {
 
-using nlohmann::json;
-
-json loadTuning(Engine& engine) {
-  auto text = engine.assets().ReadText("tuning/player");
-  json doc = text ? json::parse(*text, nullptr, false) : json();
-  if (!doc.is_object()) {
-    Log::Write("tuning/player is missing or damaged; the character keeps its built-in values");
-    return json::object();
-  }
-  return doc;
-}
-
-void read(const json& doc, const char* key, float& field) {
-  if (doc.contains(key) && doc[key].is_number()) field = doc[key].get<float>();
-}
-
-void read(const json& doc, const char* key, bool& field) {
-  if (doc.contains(key) && doc[key].is_boolean()) field = doc[key].get<bool>();
-}
-
-void read(const json& doc, const char* key, glm::vec3& field) {
-  if (!doc.contains(key) || !doc[key].is_array() || doc[key].size() != 3) return;
-  for (int i = 0; i < 3; ++i) {
-    if (doc[key][i].is_number()) field[i] = doc[key][i].get<float>();
-  }
-}
+constexpr const char* kPlayerTuning = "tuning/player";
 
 }  // namespace
 
-void ApplyPlayerTuning(Engine& engine, FirstPersonController& c) {
-  const json doc = loadTuning(engine);
-  read(doc, "m_WalkSpeed", c.m_WalkSpeed);
-  read(doc, "m_RunSpeed", c.m_RunSpeed);
-  read(doc, "m_RunstepLenghten", c.m_RunstepLenghten);
-  read(doc, "m_JumpSpeed", c.m_JumpSpeed);
-  read(doc, "pushPower", c.pushPower);
-  read(doc, "pushOffset", c.pushOffset);
-  read(doc, "trampolinePowerDivider", c.trampolinePowerDivider);
-  read(doc, "boostJump", c.boostJump);
-  read(doc, "m_StickToGroundForce", c.m_StickToGroundForce);
-  read(doc, "m_GravityMultiplier", c.m_GravityMultiplier);
-  read(doc, "m_StepInterval", c.m_StepInterval);
-  read(doc, "thirdPersonCamOffset", c.thirdPersonCamOffset);
-  read(doc, "firstPersonCamOffset", c.firstPersonCamOffset);
-  read(doc, "thirdPersonMode", c.thirdPersonMode);
-  read(doc, "timeRespawn", c.timeRespawn);
+void ApplyPlayerTuning(const TuningFile& doc, FirstPersonController& c) {
+  doc.Read("m_WalkSpeed", c.m_WalkSpeed);
+  doc.Read("m_RunSpeed", c.m_RunSpeed);
+  doc.Read("m_RunstepLenghten", c.m_RunstepLenghten);
+  doc.Read("m_JumpSpeed", c.m_JumpSpeed);
+  doc.Read("pushPower", c.pushPower);
+  doc.Read("pushOffset", c.pushOffset);
+  doc.Read("trampolinePowerDivider", c.trampolinePowerDivider);
+  doc.Read("boostJump", c.boostJump);
+  doc.Read("m_StickToGroundForce", c.m_StickToGroundForce);
+  doc.Read("m_GravityMultiplier", c.m_GravityMultiplier);
+  doc.Read("m_StepInterval", c.m_StepInterval);
+  doc.Read("thirdPersonCamOffset", c.thirdPersonCamOffset);
+  doc.Read("firstPersonCamOffset", c.firstPersonCamOffset);
+  doc.Read("thirdPersonMode", c.thirdPersonMode);
+  doc.Read("timeRespawn", c.timeRespawn);
 }
 
 GameObject* BuildPlayer(Engine& engine) {
-  const json doc = loadTuning(engine);
+  const TuningFile doc(engine.assets(), kPlayerTuning);
   float radius = 0.5f, height = 2.0f, cameraHeight = 0.8f, lookHeight = 0.8f, fov = 70.0f;
-  read(doc, "capsuleRadius", radius);
-  read(doc, "capsuleHeight", height);
-  read(doc, "cameraHeight", cameraHeight);
-  read(doc, "lookAtPointHeight", lookHeight);
-  read(doc, "fieldOfView", fov);
+  doc.Read("capsuleRadius", radius);
+  doc.Read("capsuleHeight", height);
+  doc.Read("cameraHeight", cameraHeight);
+  doc.Read("lookAtPointHeight", lookHeight);
+  doc.Read("fieldOfView", fov);
 
   GameObject* root = engine.CreateObject(ObjectNames::Player);
   root->SetTag(ObjectNames::Player);
@@ -97,7 +69,7 @@ GameObject* BuildPlayer(Engine& engine) {
   GameObject* look = engine.CreateObject("LookAtPoint", root);
   look->AddComponent<LookAtPointPos>()->posY = lookHeight;
 
-  // Until the finish window exists, reaching the finish shows a plain overlay.
+  // Reaching the finish shows a plain overlay.
   GameObject* finish = engine.CreateObject("FinishScreen", root);
   finish->AddComponent<Canvas>()->sortOrder = 10;
   GameObject* title = engine.CreateObject("Text", finish);
@@ -110,7 +82,7 @@ GameObject* BuildPlayer(Engine& engine) {
   finish->SetActive(false);
 
   auto* controller = root->AddComponent<FirstPersonController>();
-  ApplyPlayerTuning(engine, *controller);
+  ApplyPlayerTuning(doc, *controller);
   controller->m_Camera = camera;
   controller->lookAtPoint = look;
   controller->finishScreen = finish;

@@ -7,11 +7,12 @@ namespace cw {
 class Engine;
 class GameObject;
 class FirstPersonController;
+class TuningFile;
 
 inline constexpr const char* PLAYER_TEMPLATE = "Player";
 
 GameObject* BuildPlayer(Engine& engine);
-// Reads the character's tuning into the controller; missing values keep the defaults (logged).
-void ApplyPlayerTuning(Engine& engine, FirstPersonController& controller);
+// Reads the character's tuning into the controller; missing values keep the defaults.
+void ApplyPlayerTuning(const TuningFile& tuning, FirstPersonController& controller);
 
 }  // namespace cw

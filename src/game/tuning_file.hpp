@@ -1,0 +1,30 @@
+#pragma once
+// A file of tuning values in assets/tuning/. Values are read into fields that hold their
+// defaults: a missing key, a value of the wrong type or a missing or damaged file leaves the
+// default (the file's trouble is logged once, when it is read).
+#include <string>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/asset_store.hpp"
+
+namespace cw {
+
+class TuningFile {
+ public:
+  TuningFile(const AssetStore& assets, const std::string& assetPath);
+
+  // The file was found and read.
+  bool loaded() const { return loaded_; }
+
+  void Read(const char* key, float& field) const;
+  void Read(const char* key, bool& field) const;
+  void Read(const char* key, glm::vec3& field) const;
+
+ private:
+  nlohmann::json doc_ = nlohmann::json::object();
+  bool loaded_ = false;
+};
+
+}  // namespace cw
