@@ -216,22 +216,21 @@ glm::vec3 World::respawnPoint() const {
   return checkPointSpawn == glm::vec3(0.0f) ? spawnPosition : checkPointSpawn;
 }
 
-void World::PlayerDeath() {
+void World::MoveBackPlayer() {
   if (!player) return;
+  // The mover is off while the character is carried, so it does not sweep through the level.
   auto* mover = player->GetComponent<CharacterController>();
   if (mover) mover->SetEnabled(false);
   PlacePlayer(respawnPoint());
   if (mover) mover->SetEnabled(true);
-  if (auto* controller = player->GetComponent<FirstPersonController>()) controller->hisDead = false;
 }
 
-void World::Restart() {
-  if (!player) return;
-  auto* mover = player->GetComponent<CharacterController>();
-  if (mover) mover->SetEnabled(false);
-  PlacePlayer(respawnPoint());
-  if (mover) mover->SetEnabled(true);
+void World::PlayerDeath() {
+  MoveBackPlayer();
+  if (auto* controller = player ? player->GetComponent<FirstPersonController>() : nullptr) controller->hisDead = false;
 }
+
+void World::Restart() { MoveBackPlayer(); }
 
 void World::Freezing(bool sceneryScreenOn) {
   // The scenery window needs the pointer; the free camera of the editor scene has no behaviour to pause.

@@ -85,6 +85,7 @@ class World : public Component, public VoxelGenerator {
   void DestroyWorld();
   void ActivatePlayer(bool activate, bool start);
   void PlacePlayer(glm::vec3 pos);
+  void MoveBackPlayer();
   // The last checkpoint, or the spawn point when none was reached.
   glm::vec3 respawnPoint() const;
   int viewDistance() const;

@@ -21,11 +21,7 @@ namespace {
 // The play scene on the first built-in level in a small real window.
 struct PlayWindow {
   bool open() {
-    sdl::WindowOptions options;
-    options.width = 320;
-    options.height = 180;
-    options.vsync = false;
-    runner = sdl::WindowRunner::Create(engine, options);
+    runner = sdl::WindowRunner::Create(engine, testing::TestWindowOptions(320, 180));
     if (!runner) return false;
     testing::KeepGraphicsDriverLoaded();
     RegisterTemplates(engine);

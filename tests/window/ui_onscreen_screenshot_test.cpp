@@ -16,13 +16,7 @@
 namespace cw::sdl {
 namespace {
 
-WindowOptions halfReferenceWindow() {
-  WindowOptions options;
-  options.width = 640;
-  options.height = 360;
-  options.vsync = false;
-  return options;
-}
+WindowOptions halfReferenceWindow() { return testing::TestWindowOptions(640, 360); }
 
 TEST(OnScreenControlsWindowTest, TheControlsAreDrawnOverTheSceneAndInTheScreenshot) {
   test::TempDir dir;

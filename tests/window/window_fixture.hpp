@@ -17,6 +17,15 @@ namespace cw::testing {
 // name the driver's own end-of-process allocations (and so to ignore them).
 void KeepGraphicsDriverLoaded();
 
+// A window of this size without vsync, so test frames do not wait for the display.
+inline sdl::WindowOptions TestWindowOptions(int width, int height) {
+  sdl::WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.vsync = false;
+  return options;
+}
+
 // A window for a test that runs its own; see KeepGraphicsDriverLoaded.
 inline std::unique_ptr<sdl::SdlWindow> OpenTestWindow(const sdl::WindowOptions& options) {
   auto window = sdl::SdlWindow::Create(options);
@@ -27,11 +36,7 @@ inline std::unique_ptr<sdl::SdlWindow> OpenTestWindow(const sdl::WindowOptions& 
 class WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    sdl::WindowOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.vsync = false;
-    window_ = OpenTestWindow(options);
+    window_ = OpenTestWindow(TestWindowOptions(320, 240));
     if (!window_) return;
     device_ = sdl::GlRenderDevice::Create(*window_);
   }

@@ -15,13 +15,7 @@
 namespace cw::sdl {
 namespace {
 
-WindowOptions smallWindow() {
-  WindowOptions options;
-  options.width = 160;
-  options.height = 120;
-  options.vsync = false;
-  return options;
-}
+WindowOptions smallWindow() { return testing::TestWindowOptions(160, 120); }
 
 void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
