@@ -79,7 +79,7 @@ bool World::WorldStart(bool startGame, const std::optional<std::string>& wN) {
   worldData->worldName = name;
   if (!worldData->set) worldData->terrainSet = gm && gm->Terrain;
   generator_.Set(&biome, worldData->terrainSet);
-  worldData->generator = this;
+  worldData->generator = &generator_;
 
   mode = gm && gm->creativeMode;
   if (!mode) {
@@ -282,9 +282,5 @@ bool World::CheckIfVoxelTransparent(glm::vec3 pos) { return blockFaces_.transpar
 bool World::CheckIfVoxelFatal(glm::vec3 pos) { return blockFaces_.kind(worldData->GetVoxel(pos)).fatal; }
 
 std::uint8_t World::GetVoxel(glm::vec3 pos) const { return generator_.GetVoxel(pos); }
-
-void World::PopulateColumn(int originX, int originZ, std::uint8_t* map) const {
-  generator_.PopulateColumn(originX, originZ, map);
-}
 
 }  // namespace cw

@@ -19,14 +19,13 @@
 #include "world/chunk_coord.hpp"
 #include "world/level_generator.hpp"
 #include "world/scenery_data.hpp"
-#include "world/voxel_generator.hpp"
 #include "world/world_data.hpp"
 
 namespace cw {
 
 class GamePlay;
 
-class World : public Component, public VoxelGenerator {
+class World : public Component {
  public:
   // Scene data.
   BiomeAttributes biome;
@@ -62,8 +61,8 @@ class World : public Component, public VoxelGenerator {
   bool CheckForVoxel(glm::vec3 pos);
   bool CheckIfVoxelTransparent(glm::vec3 pos);
   bool CheckIfVoxelFatal(glm::vec3 pos);
-  std::uint8_t GetVoxel(glm::vec3 pos) const override;
-  void PopulateColumn(int originX, int originZ, std::uint8_t* map) const override;
+  // The generator's block id for a position (flat ground or noise terrain, as the level says).
+  std::uint8_t GetVoxel(glm::vec3 pos) const;
   void Freezing(bool sceneryScreenOn);
   void PlayerDeath();
   void Restart();
