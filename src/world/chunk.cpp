@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "game/scene_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
-#include "game/scene_names.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/render/mesh_filter.hpp"
