@@ -11,6 +11,7 @@
 
 #include "world/block_faces.hpp"
 #include "world/chunk_data.hpp"
+#include "world/face_batch.hpp"
 
 namespace cw {
 
@@ -26,50 +27,12 @@ struct MeshBuffers {
   glm::vec3 boundsMax{0.0f};
 
   void Clear();
+  std::vector<int>& list(std::size_t index) {
+    return index == 0 ? triangles : (index == 1 ? transparentTriangles : lavaTriangles);
+  }
 };
 
 namespace detail {
-
-// Appends one face; the lists keep their capacity from build to build, so this rarely allocates.
-inline void EmitFace(const BlockFaces::Face& face, const glm::vec3& origin, std::vector<int>& list,
-                     MeshBuffers& out) {
-  const int base = out.vertexIndex;
-  if (face.positions.empty()) return;
-  if (base == 0) {
-    out.boundsMin = origin + face.min;
-    out.boundsMax = origin + face.max;
-  } else {
-    out.boundsMin = glm::min(out.boundsMin, origin + face.min);
-    out.boundsMax = glm::max(out.boundsMax, origin + face.max);
-  }
-  if (face.quad) {
-    // The common four-vertex, two-triangle face, unrolled.
-    const glm::vec3* p = face.quadPositions.data();
-    const glm::vec2* uv = face.quadUvs.data();
-    const int* t = face.quadTriangles.data();
-    out.vertices.push_back(origin + p[0]);
-    out.vertices.push_back(origin + p[1]);
-    out.vertices.push_back(origin + p[2]);
-    out.vertices.push_back(origin + p[3]);
-    out.uvs.push_back(uv[0]);
-    out.uvs.push_back(uv[1]);
-    out.uvs.push_back(uv[2]);
-    out.uvs.push_back(uv[3]);
-    const glm::vec3* n = face.quadNormals.data();
-    out.normals.push_back(n[0]);
-    out.normals.push_back(n[1]);
-    out.normals.push_back(n[2]);
-    out.normals.push_back(n[3]);
-    for (int i = 0; i < 6; ++i) list.push_back(base + t[i]);
-    out.vertexIndex += 4;
-    return;
-  }
-  for (const glm::vec3& p : face.positions) out.vertices.push_back(origin + p);
-  for (const glm::vec2& uv : face.uvs) out.uvs.push_back(uv);
-  for (const glm::vec3& n : face.normals) out.normals.push_back(n);
-  for (int t : face.triangles) list.push_back(base + t);
-  out.vertexIndex += static_cast<int>(face.positions.size());
-}
 
 inline bool isAirRow(const std::uint8_t* row) {
   std::uint64_t a;
@@ -83,7 +46,7 @@ inline bool isAirRow(const std::uint8_t* row) {
 // A row whose every voxel is solid and opaque (of any kinds).
 inline bool isOpaqueRow(const std::uint8_t* row, const BlockFaces& blocks) {
   bool opaque = true;
-  for (int i = 0; i < VoxelData::ChunkWidth; ++i) opaque &= blocks.solid(row[i]) & !blocks.transparent(row[i]);
+  for (int i = 0; i < VoxelData::ChunkWidth; ++i) opaque = opaque && blocks.solid(row[i]) && !blocks.transparent(row[i]);
   return opaque;
 }
 
@@ -101,7 +64,7 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
   constexpr int H = VoxelData::ChunkHeight;
   constexpr std::array<int, 6> stride = {-1, 1, VoxelData::StrideY, -VoxelData::StrideY,
                                          -VoxelData::StrideX, VoxelData::StrideX};
-  std::array<std::vector<int>*, 3> lists = {&out.triangles, &out.transparentTriangles, &out.lavaTriangles};
+  detail::FaceBatch batch(out.vertexIndex);
   const std::uint8_t* map = data.map.data();
   // Rows wholly of opaque blocks: a row boxed in by four such rows can only show its two ends.
   std::array<std::array<bool, H>, W> opaqueRow;
@@ -126,10 +89,10 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
         const BlockFaces::Kind& last = blocks.kind(row[W - 1]);
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         if (outside(glm::ivec3(x, y, -1))) {
-          detail::EmitFace(first.faces[0], glm::vec3(fx, fy, 0.0f), *lists[first.list], out);
+          batch.Add(first.faces[0], glm::vec3(fx, fy, 0.0f), first.list, out);
         }
         if (outside(glm::ivec3(x, y, W))) {
-          detail::EmitFace(last.faces[1], glm::vec3(fx, fy, W - 1.0f), *lists[last.list], out);
+          batch.Add(last.faces[1], glm::vec3(fx, fy, W - 1.0f), last.list, out);
         }
         continue;
       }
@@ -138,11 +101,11 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
         const std::uint8_t id = map[index];
         if (!blocks.solid(id)) continue;
         const BlockFaces::Kind& kind = blocks.kind(id);
-        std::vector<int>& list = *lists[kind.list];
+        const std::size_t list = kind.list;
         const glm::vec3 origin(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
         if (!xEdge && z != 0 && z != W - 1) {
           for (std::size_t f = 0; f < 6; ++f) {
-            if (blocks.transparent(map[index + stride[f]])) detail::EmitFace(kind.faces[f], origin, list, out);
+            if (blocks.transparent(map[index + stride[f]])) batch.Add(kind.faces[f], origin, list, out);
           }
           continue;
         }
@@ -150,11 +113,12 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
         for (std::size_t f = 0; f < 6; ++f) {
           const bool draw = inside[f] ? blocks.transparent(map[index + stride[f]])
                                       : outside(glm::ivec3(x, y, z) + VoxelData::faceChecks[f]);
-          if (draw) detail::EmitFace(kind.faces[f], origin, list, out);
+          if (draw) batch.Add(kind.faces[f], origin, list, out);
         }
       }
     }
   }
+  batch.Flush(out);
 }
 
 template <class OutsideTransparent>

@@ -106,7 +106,9 @@ TEST_F(FirstPersonControllerTest, FallRulesAtTheirBorders) {
     world->player->transform().SetPosition({25.5f, c.y, 25.5f});
     fpc->DeathCheck();
     EXPECT_EQ(fpc->hisDead, c.dies);
-    if (c.dies && !c.notAirDie) EXPECT_EQ(fpc->playerOffset.y, 0.0f);
+    if (c.dies && !c.notAirDie) {
+      EXPECT_EQ(fpc->playerOffset.y, 0.0f);
+    }
     mover->SetEnabled(true);
   }
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <functional>
 #include <random>
 
 #include "platform/asset_store.hpp"
+#include "platform/render/mesh.hpp"
 #include "world/block_table.hpp"
 #include "world/chunk_mesher.hpp"
 
@@ -146,7 +150,30 @@ MeshBuffers ReferenceMesh(const ChunkData& data, const std::vector<BlockType>& t
           out.vertexIndex += static_cast<int>(face.vertData.size());
         }
       }
+  // Normals and bounds as a mesh works them out from the finished lists.
+  Mesh mesh;
+  mesh.SetVertices(out.vertices);
+  mesh.SetSubMeshCount(3);
+  mesh.SetTriangles(out.triangles, 0);
+  mesh.SetTriangles(out.transparentTriangles, 1);
+  mesh.SetTriangles(out.lavaTriangles, 2);
+  mesh.RecalculateNormals();
+  out.normals = mesh.normals();
+  out.boundsMin = mesh.boundsMin();
+  out.boundsMax = mesh.boundsMax();
   return out;
+}
+
+void ExpectSameMesh(const MeshBuffers& actual, const MeshBuffers& expected, const std::string& label) {
+  EXPECT_EQ(actual.vertexIndex, static_cast<int>(expected.vertices.size())) << label;
+  EXPECT_EQ(actual.vertices, expected.vertices) << label;
+  EXPECT_EQ(actual.uvs, expected.uvs) << label;
+  EXPECT_EQ(actual.normals, expected.normals) << label;
+  EXPECT_EQ(actual.triangles, expected.triangles) << label;
+  EXPECT_EQ(actual.transparentTriangles, expected.transparentTriangles) << label;
+  EXPECT_EQ(actual.lavaTriangles, expected.lavaTriangles) << label;
+  EXPECT_EQ(actual.boundsMin, expected.boundsMin) << label;
+  EXPECT_EQ(actual.boundsMax, expected.boundsMax) << label;
 }
 
 TEST_F(ChunkMesherTest, MatchesThePlainRuleOnMixedColumns) {
@@ -162,15 +189,9 @@ TEST_F(ChunkMesherTest, MatchesThePlainRuleOnMixedColumns) {
           if (y > 30 && y < 45 && rng() % 7 == 0) id = static_cast<std::uint8_t>(rng() % types.size());
           data.at(x, y, z) = id;
         }
-    MeshBuffers expected = ReferenceMesh(data, types, outside);
     MeshBuffers actual;
     BuildChunkMesh(data, blocks, outside, actual);
-    EXPECT_EQ(actual.vertices, expected.vertices) << "trial " << trial;
-    EXPECT_EQ(actual.uvs, expected.uvs) << "trial " << trial;
-    EXPECT_EQ(actual.triangles, expected.triangles) << "trial " << trial;
-    EXPECT_EQ(actual.transparentTriangles, expected.transparentTriangles) << "trial " << trial;
-    EXPECT_EQ(actual.lavaTriangles, expected.lavaTriangles) << "trial " << trial;
-    EXPECT_EQ(actual.normals.size(), actual.vertices.size());
+    ExpectSameMesh(actual, ReferenceMesh(data, types, outside), "trial " + std::to_string(trial));
 
     // Solid ground beyond the column's sides, and a hint that says so: same result again.
     auto ground = [](glm::ivec3 p) { return p.y < 0 || p.y > 30; };
@@ -181,6 +202,42 @@ TEST_F(ChunkMesherTest, MatchesThePlainRuleOnMixedColumns) {
     EXPECT_EQ(hinted.triangles, plain.triangles) << "trial " << trial;
     EXPECT_EQ(hinted.transparentTriangles, plain.transparentTriangles) << "trial " << trial;
   }
+}
+
+TEST_F(ChunkMesherTest, MatchesThePlainRuleOnACheckerboardOfEveryKind) {
+  // Tens of thousands of faces in all three lists, far more than are gathered at a time.
+  for (int y = 0; y < 126; ++y)
+    for (int x = 0; x < 10; ++x)
+      for (int z = 0; z < 10; ++z)
+        data.at(x, y, z) = (x + y + z) % 2 == 0 ? static_cast<std::uint8_t>(1 + (x + 3 * y + 7 * z) % (types.size() - 1)) : 0;
+  auto outside = [](glm::ivec3 p) { return (p.x + p.y + p.z) % 2 != 0; };
+  MeshBuffers actual;
+  BuildChunkMesh(data, blocks, outside, actual);
+  EXPECT_GT(actual.vertices.size(), 100000u);
+  ExpectSameMesh(actual, ReferenceMesh(data, types, outside), "checkerboard");
+}
+
+TEST_F(ChunkMesherTest, AFaceLargerThanABatchStaysInOrder) {
+  // A hand-made shape whose top is a 600-vertex fan, between ordinary cubes.
+  auto shape = std::make_shared<VoxelMeshData>(*types[stone].meshData);
+  FaceMeshData& top = shape->faces[2];
+  top.vertData.clear();
+  top.triangles.clear();
+  for (int i = 0; i < 600; ++i) {
+    const float a = static_cast<float>(i) * 0.01f;
+    top.vertData.push_back({glm::vec3(0.5f + 0.5f * std::cos(a), 1.0f, 0.5f + 0.5f * std::sin(a)), glm::vec2(0.5f)});
+    if (i >= 2) top.triangles.insert(top.triangles.end(), {0, i - 1, i});
+  }
+  BlockType fan = types[stone];
+  fan.meshData = shape;
+  types.push_back(fan);
+  blocks = BlockFaces(types);
+  const auto fanId = static_cast<std::uint8_t>(types.size() - 1);
+  for (int x = 0; x < 10; ++x) data.at(x, 10, 5) = x % 3 == 1 ? fanId : stone;
+  auto outside = [](glm::ivec3) { return true; };
+  MeshBuffers actual;
+  BuildChunkMesh(data, blocks, outside, actual);
+  ExpectSameMesh(actual, ReferenceMesh(data, types, outside), "fan");
 }
 
 }  // namespace
