@@ -10,8 +10,7 @@ void FaceBatch::addGeneral(const BlockFaces::Face& face, const glm::vec3& origin
   if (vertexCount_ + count > MaxVertices || indexCount_[list] + face.triangles.size() > MaxIndices) Flush(out);
   if (count > MaxVertices || face.triangles.size() > MaxIndices) {
     // Larger than the whole batch: straight to the lists (the batch is empty now).
-    const Float4 corner = {origin.x, origin.y, origin.z, 0.0f};
-    grow(load3(&face.min.x) + corner, load3(&face.max.x) + corner);
+    grow(face, origin);
     Flush(out);
     std::vector<int>& target = out.list(list);
     for (const glm::vec3& p : face.positions) out.vertices.push_back(origin + p);
@@ -22,8 +21,7 @@ void FaceBatch::addGeneral(const BlockFaces::Face& face, const glm::vec3& origin
     base_ = out.vertexIndex;
     return;
   }
-  const Float4 corner = {origin.x, origin.y, origin.z, 0.0f};
-  grow(load3(&face.min.x) + corner, load3(&face.max.x) + corner);
+  grow(face, origin);
   const int first = base_ + static_cast<int>(vertexCount_);
   for (std::size_t i = 0; i < count; ++i) {
     vertices_[vertexCount_ + i] = origin + face.positions[i];

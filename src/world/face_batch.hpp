@@ -82,14 +82,16 @@ class FaceBatch {
     store(tOut, load<Int4>(t) + first);
     tOut[4] = t[4] + first;
     tOut[5] = t[5] + first;
-    const Float4 corner = {origin.x, origin.y, origin.z, 0.0f};
-    grow(load3(&face.min.x) + corner, load3(&face.max.x) + corner);
+    grow(face, origin);
     vertexCount_ += 4;
     indexCount_[list] += 6;
   }
 
-  static Float4 load3(const float* p) { return Float4{p[0], p[1], p[2], 0.0f}; }
-  void grow(const Float4& lo, const Float4& hi) {
+  // Widens the batch's bounds by the face's own, placed at origin.
+  void grow(const BlockFaces::Face& face, const glm::vec3& origin) {
+    const Float4 corner = {origin.x, origin.y, origin.z, 0.0f};
+    const Float4 lo = Float4{face.min.x, face.min.y, face.min.z, 0.0f} + corner;
+    const Float4 hi = Float4{face.max.x, face.max.y, face.max.z, 0.0f} + corner;
     min_ = lo < min_ ? lo : min_;
     max_ = hi > max_ ? hi : max_;
   }
