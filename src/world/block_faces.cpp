@@ -1,7 +1,5 @@
 #include "world/block_faces.hpp"
 
-#include <algorithm>
-
 #include <glm/common.hpp>
 
 #include "platform/render/mesh.hpp"
@@ -55,12 +53,6 @@ void BlockFaces::build(const std::vector<BlockType>& blockTypes) {
           if (valid) face.triangles = src.triangles;
           face.quad = face.positions.size() == 4 && face.triangles.size() == 6;
           face.normals = FaceNormals(face.positions, face.triangles);
-          if (face.quad) {
-            std::copy(face.positions.begin(), face.positions.end(), face.quadPositions.begin());
-            std::copy(face.uvs.begin(), face.uvs.end(), face.quadUvs.begin());
-            std::copy(face.normals.begin(), face.normals.end(), face.quadNormals.begin());
-            std::copy(face.triangles.begin(), face.triangles.end(), face.quadTriangles.begin());
-          }
           if (!face.positions.empty()) {
             face.min = face.max = face.positions.front();
             for (const glm::vec3& p : face.positions) {

@@ -24,11 +24,7 @@ class BlockFaces {
     // its own vertices, so they are the same wherever the face is placed.
     std::vector<glm::vec3> normals;
     std::vector<int> triangles;
-    bool quad = false;  // four vertices and two triangles, copied below side by side
-    std::array<glm::vec3, 4> quadPositions{};
-    std::array<glm::vec2, 4> quadUvs{};
-    std::array<glm::vec3, 4> quadNormals{};
-    std::array<int, 6> quadTriangles{};
+    bool quad = false;  // four vertices and two triangles, the common face the mesher copies fastest
     glm::vec3 min{0.0f};  // bounds of the positions
     glm::vec3 max{0.0f};
   };

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

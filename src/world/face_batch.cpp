@@ -56,7 +56,7 @@ void FaceBatch::Flush(MeshBuffers& out) {
   base_ = out.vertexIndex;
   vertexCount_ = 0;
   indexCount_ = {};
-  min_ = Float4{kNone, kNone, kNone, kNone};
+  min_ = Float4{NoBound, NoBound, NoBound, NoBound};
   max_ = -min_;
 }
 

@@ -62,22 +62,22 @@ class FaceBatch {
     const Float4 o0 = {origin.x, origin.y, origin.z, origin.x};
     const Float4 o1 = {origin.y, origin.z, origin.x, origin.y};
     const Float4 o2 = {origin.z, origin.x, origin.y, origin.z};
-    const float* p = &face.quadPositions[0].x;
+    const float* p = &face.positions[0].x;
     float* v = &vertices_[vertexCount_].x;
     store(v, load<Float4>(p) + o0);
     store(v + 4, load<Float4>(p + 4) + o1);
     store(v + 8, load<Float4>(p + 8) + o2);
-    const float* uv = &face.quadUvs[0].x;
+    const float* uv = &face.uvs[0].x;
     float* uvOut = &uvs_[vertexCount_].x;
     store(uvOut, load<Float4>(uv));
     store(uvOut + 4, load<Float4>(uv + 4));
-    const float* n = &face.quadNormals[0].x;
+    const float* n = &face.normals[0].x;
     float* nOut = &normals_[vertexCount_].x;
     store(nOut, load<Float4>(n));
     store(nOut + 4, load<Float4>(n + 4));
     store(nOut + 8, load<Float4>(n + 8));
     const int first = base_ + static_cast<int>(vertexCount_);
-    const int* t = face.quadTriangles.data();
+    const int* t = face.triangles.data();
     int* tOut = &indices_[list][indexCount_[list]];
     store(tOut, load<Int4>(t) + first);
     tOut[4] = t[4] + first;
@@ -97,13 +97,13 @@ class FaceBatch {
   }
   bool hasBounds() const { return min_[0] <= max_[0]; }
 
-  static constexpr float kNone = 3.0e38f;
+  static constexpr float NoBound = 3.0e38f;
   int base_;
   std::size_t vertexCount_ = 0;
   std::array<std::size_t, 3> indexCount_{};
   // Empty bounds until the first face.
-  Float4 min_ = {kNone, kNone, kNone, kNone};
-  Float4 max_ = {-kNone, -kNone, -kNone, -kNone};
+  Float4 min_ = {NoBound, NoBound, NoBound, NoBound};
+  Float4 max_ = {-NoBound, -NoBound, -NoBound, -NoBound};
   std::array<glm::vec3, MaxVertices> vertices_;
   std::array<glm::vec2, MaxVertices> uvs_;
   std::array<glm::vec3, MaxVertices> normals_;
