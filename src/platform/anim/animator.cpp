@@ -145,10 +145,10 @@ GameObject* Animator::bone(const BoneCurve& curve) {
   return o == gameObject() ? nullptr : o;
 }
 
-const Animator::Rest& Animator::restOf(const BoneCurve& curve, GameObject& obj) {
+const Animator::Pose& Animator::restOf(const BoneCurve& curve, GameObject& obj) {
   auto it = rest_.find(curve.path);
   if (it == rest_.end()) {
-    it = rest_.emplace(curve.path, Rest{obj.transform().localPosition(), obj.transform().localRotation()}).first;
+    it = rest_.emplace(curve.path, Pose{obj.transform().localPosition(), obj.transform().localRotation()}).first;
   }
   return it->second;
 }
@@ -160,9 +160,17 @@ void Animator::applyPose() {
   const float tNow = localTime(*now, current_.time);
   const float tBefore = before ? localTime(*before, previous_.time) : 0.0f;
 
-  auto sample = [&](const BoneCurve& c, float t, const Rest& rest, glm::vec3& pos, glm::quat& rot) {
-    pos = c.position.empty() ? rest.position : SampleKeys(c.position, t);
-    rot = c.rotation.empty() ? rest.rotation : QuaternionFromEuler(SampleKeys(c.rotation, t));
+  // A channel the curve leaves out keeps the rest pose.
+  auto sample = [](const BoneCurve& c, float t, const Pose& rest) {
+    return Pose{c.position.empty() ? rest.position : SampleKeys(c.position, t),
+                c.rotation.empty() ? rest.rotation : QuaternionFromEuler(SampleKeys(c.rotation, t))};
+  };
+  auto blend = [w](const Pose& from, const Pose& to) {
+    return Pose{glm::mix(from.position, to.position, w), glm::slerp(from.rotation, to.rotation, w)};
+  };
+  auto write = [](GameObject& obj, const Pose& pose) {
+    obj.transform().SetLocalPosition(pose.position);
+    obj.transform().SetLocalRotation(pose.rotation);
   };
   auto findIn = [](const AnimationClip* clip, const std::string& path) -> const BoneCurve* {
     if (!clip) return nullptr;
@@ -175,19 +183,13 @@ void Animator::applyPose() {
   for (const BoneCurve& c : now->bones) {
     GameObject* obj = bone(c);
     if (!obj) continue;
-    const Rest& rest = restOf(c, *obj);
-    glm::vec3 pos;
-    glm::quat rot;
-    sample(c, tNow, rest, pos, rot);
+    const Pose& rest = restOf(c, *obj);
+    Pose pose = sample(c, tNow, rest);
     if (before) {
-      glm::vec3 fromPos = rest.position;
-      glm::quat fromRot = rest.rotation;
-      if (const BoneCurve* old = findIn(before, c.path)) sample(*old, tBefore, rest, fromPos, fromRot);
-      pos = glm::mix(fromPos, pos, w);
-      rot = glm::slerp(fromRot, rot, w);
+      const BoneCurve* old = findIn(before, c.path);
+      pose = blend(old ? sample(*old, tBefore, rest) : rest, pose);
     }
-    obj->transform().SetLocalPosition(pos);
-    obj->transform().SetLocalRotation(rot);
+    write(*obj, pose);
   }
   if (!before) return;
   // Bones only the fading state moves settle back to their rest pose.
@@ -195,12 +197,8 @@ void Animator::applyPose() {
     if (findIn(now, c.path)) continue;
     GameObject* obj = bone(c);
     if (!obj) continue;
-    const Rest& rest = restOf(c, *obj);
-    glm::vec3 pos;
-    glm::quat rot;
-    sample(c, tBefore, rest, pos, rot);
-    obj->transform().SetLocalPosition(glm::mix(pos, rest.position, w));
-    obj->transform().SetLocalRotation(glm::slerp(rot, rest.rotation, w));
+    const Pose& rest = restOf(c, *obj);
+    write(*obj, blend(sample(c, tBefore, rest), rest));
   }
 }
 

@@ -60,7 +60,7 @@ class Animator : public Component {
     std::shared_ptr<const AnimationClip> clip;
     double time = 0.0;
   };
-  struct Rest {
+  struct Pose {
     glm::vec3 position;
     glm::quat rotation;
   };
@@ -70,14 +70,14 @@ class Animator : public Component {
   void sendEvents(const AnimationClip& clip, double from, double to);
   void applyPose();
   GameObject* bone(const BoneCurve& curve);
-  const Rest& restOf(const BoneCurve& curve, GameObject& obj);
+  const Pose& restOf(const BoneCurve& curve, GameObject& obj);
 
   Playing current_;
   Playing previous_;
   float fadeElapsed_ = 0.0f;
   float fadeLength_ = 0.0f;
   std::map<std::string, int, std::less<>> integers_;
-  std::map<std::string, Rest, std::less<>> rest_;
+  std::map<std::string, Pose, std::less<>> rest_;
 };
 
 }  // namespace cw
