@@ -49,11 +49,10 @@ void PlayerPhysicsStep(benchmark::State& state) {
   auto* mover = scene.world->player->GetComponent<CharacterController>();
   PhysicsWorld& physics = PhysicsWorld::Of(scene.runner.engine());
   for (auto _ : state) {
-    // The step's own work: two feet rays, the ground sphere cast, the hazard probes and the move.
+    // The step's own work: the feet ray, the ground sphere cast, the hazard probes and the move.
     const glm::vec3 p = scene.world->player->transform().position();
     RaycastHit hit;
     physics.SphereCast(p, mover->radius, glm::vec3(0, -1, 0), mover->height / 2.0f, hit, QueryTriggers::Ignore);
-    physics.Raycast(p - glm::vec3(0, mover->height / 2.0f, 0), glm::vec3(0, -1, 0), 0.2f, hit);
     physics.Raycast(p - glm::vec3(0, mover->height / 2.0f, 0), glm::vec3(0, -1, 0), 0.2f, hit);
     scene.controller->DeathCheck();
     mover->Move(glm::vec3(0.1f, -0.2f, 0.05f));

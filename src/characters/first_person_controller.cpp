@@ -176,15 +176,11 @@ void FirstPersonController::FixedUpdate() {
   m_MoveDir.x = desiredMove.x * speed;
   m_MoveDir.z = desiredMove.z * speed;
 
+  // Nothing moves before the move below, so one probe serves the fall height and the trampoline.
+  const GameObject* underFeet = parentUnderFeet();
   if (grounded()) {
     m_MoveDir.y = -m_StickToGroundForce;
-    RaycastHit feet;
-    const glm::vec3 feetPos(position.x, position.y - height / 2.0f, position.z);
-    if (PhysicsWorld::Of(engine()).Raycast(feetPos, glm::vec3(0, -1, 0), 0.2f, feet, QueryTriggers::Collide) &&
-        feet.collider) {
-      GameObject* parent = feet.collider->gameObject()->parent();
-      if (parent && parent->tag() != Tags::Trampoline) playerOffset = position;
-    }
+    if (underFeet && underFeet->tag() != Tags::Trampoline) playerOffset = position;
     if (m_Jump) {
       m_MoveDir.y = m_JumpSpeed;
       PlayClip(m_JumpSound);
@@ -196,7 +192,7 @@ void FirstPersonController::FixedUpdate() {
     if (position.y > playerOffset.y) playerOffset = position;
   }
   Push();
-  TrampolineCheck();
+  TrampolineCheck(underFeet);
   m_CollisionSides = m_CharacterController->Move(m_MoveDir * dt);
   ProgressStepCycle(speed);
   UpdateCameraPosition(speed);
@@ -212,17 +208,19 @@ void FirstPersonController::Push() {
   m_MoveDir += pushDirection * resultingValuePush * dt;
 }
 
-void FirstPersonController::TrampolineCheck() {
+GameObject* FirstPersonController::parentUnderFeet() const {
   const glm::vec3 position = transform().position();
-  const float height = m_CharacterController->height;
+  const glm::vec3 feetPos(position.x, position.y - m_CharacterController->height / 2.0f, position.z);
   RaycastHit feet;
-  const glm::vec3 feetPos(position.x, position.y - height / 2.0f, position.z);
   if (!PhysicsWorld::Of(engine()).Raycast(feetPos, glm::vec3(0, -1, 0), 0.2f, feet, QueryTriggers::Collide) ||
       !feet.collider) {
-    return;
+    return nullptr;
   }
-  GameObject* parent = feet.collider->gameObject()->parent();
-  if (!parent || parent->tag() != Tags::Trampoline) return;
+  return feet.collider->gameObject()->parent();
+}
+
+void FirstPersonController::TrampolineCheck(const GameObject* underFeet) {
+  if (!underFeet || underFeet->tag() != Tags::Trampoline) return;
   const float y = playerOffset.y;
   const float bounce = y < 15.0f ? y * boostJump : y / trampolinePowerDivider;
   m_MoveDir = glm::vec3(0.0f, bounce, 0.0f);

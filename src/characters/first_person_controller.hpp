@@ -133,7 +133,7 @@ class FirstPersonController : public Component {
   void RotateView();
   void Die();
   void Push();
-  void TrampolineCheck();
+  void TrampolineCheck(const GameObject* underFeet);
   void ProgressStepCycle(float speed);
   void PlayFootStepAudio();
   void PlayClip(const std::shared_ptr<const AudioClip>& clip);
@@ -144,6 +144,8 @@ class FirstPersonController : public Component {
   void AnimationControll();
   void FinishSequence();
   bool fatalAt(float x, float y, float z) const;
+  // The parent of the collider (triggers too) up to 0.2 below the capsule's bottom, or null.
+  GameObject* parentUnderFeet() const;
   glm::vec3 gravity() const;
   bool grounded() const;
 };
