@@ -50,41 +50,32 @@ void PreferenceStore::load() {
 
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
-int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+template <class T>
+T PreferenceStore::get(const std::string& key, T defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
-  if (auto* v = std::get_if<int>(&it->second)) return *v;
+  if (auto* v = std::get_if<T>(&it->second)) return *v;
   return defaultValue;
 }
 
-float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  if (auto* v = std::get_if<float>(&it->second)) return *v;
-  return defaultValue;
+void PreferenceStore::set(const std::string& key, Value value) {
+  values_[key] = std::move(value);
+  dirty_ = true;
 }
+
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const { return get(key, defaultValue); }
+
+float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const { return get(key, defaultValue); }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
-  return defaultValue;
+  return get(key, defaultValue);
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) {
-  values_[key] = value;
-  dirty_ = true;
-}
+void PreferenceStore::SetInt(const std::string& key, int value) { set(key, value); }
 
-void PreferenceStore::SetFloat(const std::string& key, float value) {
-  values_[key] = value;
-  dirty_ = true;
-}
+void PreferenceStore::SetFloat(const std::string& key, float value) { set(key, value); }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  dirty_ = true;
-}
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { set(key, value); }
 
 bool PreferenceStore::Save() {
   json doc = json::object();

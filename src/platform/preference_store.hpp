@@ -34,6 +34,10 @@ class PreferenceStore {
  private:
   using Value = std::variant<int, float, std::string>;
   void load();
+  // The value of a key holding a T, else the default.
+  template <class T>
+  T get(const std::string& key, T defaultValue) const;
+  void set(const std::string& key, Value value);
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
