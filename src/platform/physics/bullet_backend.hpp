@@ -16,8 +16,6 @@
 
 namespace cw {
 
-class CharacterController;
-class Engine;
 class HingeJoint;
 class Mesh;
 class Rigidbody;
@@ -47,7 +45,6 @@ struct ColliderState {
   std::vector<int> meshIndices;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   glm::mat4 placedMatrix{0.0f};
-  bool inWorld = false;
   Rigidbody* body = nullptr;  // the body this collider is part of
 };
 

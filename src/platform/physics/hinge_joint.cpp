@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/engine.hpp"
