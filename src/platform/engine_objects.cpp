@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 
 namespace cw {
 

@@ -1,7 +1,5 @@
 #include "platform/audio/null_audio_device.hpp"
 
-#include <algorithm>
-
 #include "platform/engine.hpp"
 #include "platform/time.hpp"
 
