@@ -58,11 +58,7 @@ void applyView(const Options& options) {
   }
   if (options.at.size() == 3) world->player->transform().SetPosition({options.at[0], options.at[1], options.at[2]});
   if (auto* controller = world->player->GetComponent<cw::FirstPersonController>(); controller && options.thirdPerson) {
-    // As the view button does it.
-    controller->thirdPersonMode = true;
-    controller->m_MouseLook.MinimumX = -20.0f;
-    controller->m_MouseLook.MaximumX = 70.0f;
-    if (controller->body) controller->body->SetActive(true);
+    controller->SetThirdPersonMode(true);
   }
 }
 

@@ -103,18 +103,7 @@ void FirstPersonController::Update() {
   if (!isGrounded && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0.0f;
   m_PreviouslyGrounded = isGrounded;
 
-  if (input.GetButtonDown("ThirdPerson")) {
-    if (thirdPersonMode) {
-      m_MouseLook.MinimumX = -90.0f;
-      m_MouseLook.MaximumX = 90.0f;
-      if (body) body->SetActive(false);
-    } else {
-      m_MouseLook.MinimumX = -20.0f;
-      m_MouseLook.MaximumX = 70.0f;
-      if (body) body->SetActive(true);
-    }
-    thirdPersonMode = !thirdPersonMode;
-  }
+  if (input.GetButtonDown("ThirdPerson")) SetThirdPersonMode(!thirdPersonMode);
 
   DeathCheck();
 
@@ -129,6 +118,13 @@ void FirstPersonController::Update() {
       chek = false;
     }
   }
+}
+
+void FirstPersonController::SetThirdPersonMode(bool on) {
+  m_MouseLook.MinimumX = on ? -20.0f : -90.0f;
+  m_MouseLook.MaximumX = on ? 70.0f : 90.0f;
+  if (body) body->SetActive(on);
+  thirdPersonMode = on;
 }
 
 float FirstPersonController::GetInput() {

@@ -110,6 +110,9 @@ class FirstPersonController : public Component {
   // Set once the finish trigger was entered (tests and the overlay read it).
   bool finished = false;
 
+  // The view button's switch: the pitch limits of the view and whether the body is shown.
+  void SetThirdPersonMode(bool on);
+
   void MP_Animation(int animState);
   void ChangeAnimationState(const std::string& newState);
 
