@@ -84,6 +84,8 @@ struct PhysicsWorld::Impl {
   void SyncJoint(HingeJoint& joint);
   void RemoveColliderObject(Collider& collider);
   void RemoveBody(Rigidbody& body);
+  // Takes the body down to be rebuilt at the next sync, as when one of its parts changes.
+  void ReleaseBody(Rigidbody& body);
   void RemoveJoint(HingeJoint& joint);
   BodyState* EnsureBody(Rigidbody& body);
   // Remembers which trigger volumes the mover overlaps now; new ones become events.

@@ -184,12 +184,7 @@ void Collider::OnDisable() {
   impl.RemoveColliderObject(*this);
   std::erase(impl.colliders, this);
   // The body's compound shape holds this collider's shape: take the body down before it goes.
-  if (Rigidbody* body = state_ ? state_->body : nullptr) {
-    if (BodyState* bodyState = impl.StateOf(body)) {
-      impl.RemoveBody(*body);
-      bodyState->needsRebuild = true;
-    }
-  }
+  if (state_ && state_->body) impl.ReleaseBody(*state_->body);
   for (auto& o : impl.overlaps) std::erase(o.triggers, this);
   std::erase_if(impl.overlaps, [this](const auto& o) { return o.mover == this; });
   dropPhysicsState();

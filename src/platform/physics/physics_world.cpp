@@ -96,23 +96,15 @@ void PhysicsWorld::Impl::SyncCollider(Collider& c) {
   const glm::vec3 scale = isMover ? glm::vec3(1.0f) : c.transform().lossyScale();
   Rigidbody* owner = isMover ? nullptr : c.attachedRigidbody();
 
-  auto releaseBody = [&](Rigidbody* body) {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-      if (bodies[i] == body) {
-        RemoveBody(*body);
-        bodyStates[i]->needsRebuild = true;
-      }
-    }
-  };
   if (ColliderShapeChanged(c, state, scale)) {
-    if (state.body) releaseBody(state.body);
+    if (state.body) ReleaseBody(*state.body);
     RemoveColliderObject(c);
     BuildColliderShape(c, state, scale);
-    if (owner) releaseBody(owner);
+    if (owner) ReleaseBody(*owner);
   }
   if (state.body != owner) {
-    if (state.body) releaseBody(state.body);
-    if (owner) releaseBody(owner);
+    if (state.body) ReleaseBody(*state.body);
+    if (owner) ReleaseBody(*owner);
     state.body = owner;
   }
   if (owner) {

@@ -58,6 +58,13 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   }
 }
 
+void PhysicsWorld::Impl::ReleaseBody(Rigidbody& rb) {
+  BodyState* state = StateOf(&rb);
+  if (!state) return;
+  RemoveBody(rb);
+  state->needsRebuild = true;
+}
+
 BodyState* PhysicsWorld::Impl::EnsureBody(Rigidbody& rb) {
   if (dirty) Sync();
   else SyncBody(rb);
