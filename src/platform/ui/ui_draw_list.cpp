@@ -15,6 +15,13 @@ bool axisAligned(const UiQuad& q) {
 
 }  // namespace
 
+UiQuad RectQuad(const UiRect& rect, const UiRect& uv) {
+  UiQuad q;
+  q.position = {rect.min, glm::vec2(rect.min.x, rect.max.y), rect.max, glm::vec2(rect.max.x, rect.min.y)};
+  q.uv = {glm::vec2(uv.min.x, uv.max.y), uv.min, glm::vec2(uv.max.x, uv.min.y), uv.max};
+  return q;
+}
+
 bool ClipToScreen(UiQuad& quad, glm::vec2 screenSize) {
   glm::vec2 low = quad.position[0];
   glm::vec2 high = quad.position[0];

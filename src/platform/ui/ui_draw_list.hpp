@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/texture.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace cw {
 
@@ -24,6 +25,9 @@ struct UiQuad {
   glm::vec4 color{1.0f};
   const Graphic* source = nullptr;
 };
+
+// The quad over rect showing the texture part uv (v counted from the top, as in UiQuad).
+UiQuad RectQuad(const UiRect& rect, const UiRect& uv);
 
 struct UiDrawList {
   glm::vec2 screenSize{0.0f};

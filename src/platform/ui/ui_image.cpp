@@ -11,14 +11,6 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 
-// The quad over rect showing the texture part uv, with v counted from the top.
-UiQuad rectQuad(const UiRect& rect, const UiRect& uv) {
-  UiQuad q;
-  q.position = {rect.min, glm::vec2(rect.min.x, rect.max.y), rect.max, glm::vec2(rect.max.x, rect.min.y)};
-  q.uv = {glm::vec2(uv.min.x, uv.max.y), uv.min, glm::vec2(uv.max.x, uv.min.y), uv.max};
-  return q;
-}
-
 UiRect fitAspect(const UiRect& rect, glm::vec2 pictureSize) {
   const glm::vec2 size = rect.size();
   if (pictureSize.x <= 0.0f || pictureSize.y <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return rect;
@@ -90,7 +82,7 @@ Sprite Sprite::Load(Engine& engine, const std::string& assetPath) {
 void UiImage::AppendQuads(const GraphicContext& context, std::vector<UiQuad>& out) const {
   const glm::vec2 pictureSize = sprite.pixelSize * sprite.uvRect.size();
   const UiRect rect = preserveAspect ? fitAspect(context.screenRect, pictureSize) : context.screenRect;
-  UiQuad whole = rectQuad(rect, sprite.uvRect);
+  UiQuad whole = RectQuad(rect, sprite.uvRect);
   whole.texture = sprite.texture;
   whole.color = context.color;
   whole.source = this;
@@ -121,7 +113,7 @@ void UiImage::AppendQuads(const GraphicContext& context, std::vector<UiQuad>& ou
   } else {
     uv.min[axis] = uv.max[axis] - uvLength;
   }
-  UiQuad q = rectQuad(part, uv);
+  UiQuad q = RectQuad(part, uv);
   q.texture = sprite.texture;
   q.color = context.color;
   q.source = this;
