@@ -55,18 +55,16 @@ class LevelBuilder {
   bool readFloat(const Object& o, std::string_view name, float& out);
   bool readByte(const Object& o, std::string_view name, std::uint8_t& out);
   bool readWorldData(const Object& o, WorldData& world);
-  // The first _size slots of a list's _items, or nothing for an absent list.
-  bool listItems(const Value* list, std::string_view elementClass, std::string_view what,
-                 std::optional<std::vector<const Value*>>& items);
-  bool readChunks(const Object& root, GameData& game);
-  bool readScenery(const Object& root, GameData& game);
-  std::shared_ptr<ChunkData> chunk(const Value& v);
-  std::shared_ptr<SaveLoadSceneryData> scenery(const Value& v);
+  // The first _size slots of the root's list `name`, each element read once however often it is
+  // referenced; null slots stay null, and an absent list stays absent.
+  template <class T>
+  bool readList(const Object& root, std::string_view name, std::string_view elementClass,
+                std::optional<std::vector<std::shared_ptr<T>>>& out, bool (LevelBuilder::*read)(const Object&, T&));
+  bool readChunk(const Object& o, ChunkData& column);
+  bool readScenery(const Object& o, SaveLoadSceneryData& record);
 
   const Stream& stream_;
   std::string error_;
-  std::unordered_map<std::int32_t, std::shared_ptr<ChunkData>> chunks_;
-  std::unordered_map<std::int32_t, std::shared_ptr<SaveLoadSceneryData>> scenery_;
 };
 
 Result<std::shared_ptr<GameData>> LevelBuilder::build() {
@@ -81,7 +79,9 @@ Result<std::shared_ptr<GameData>> LevelBuilder::build() {
   if (world && className(*world) != WorldDataClass) fail("worldData is a " + className(*world) + ", not a WorldData");
   if (!error_.empty()) return Error{error_};
   game->worldData = std::make_shared<WorldData>();
-  if (!readWorldData(*world, *game->worldData) || !readChunks(*root, *game) || !readScenery(*root, *game)) {
+  if (!readWorldData(*world, *game->worldData) ||
+      !readList(*root, "chunksSave", ChunkDataClass, game->chunksSave, &LevelBuilder::readChunk) ||
+      !readList(*root, "sceneryObjects", SceneryClass, game->sceneryObjects, &LevelBuilder::readScenery)) {
     return Error{error_};
   }
   return game;
@@ -163,118 +163,81 @@ bool LevelBuilder::readWorldData(const Object& o, WorldData& world) {
          readBool(o, "terrainSet", world.terrainSet);
 }
 
-bool LevelBuilder::listItems(const Value* list, std::string_view elementClass, std::string_view what,
-                             std::optional<std::vector<const Value*>>& items) {
+template <class T>
+bool LevelBuilder::readList(const Object& root, std::string_view name, std::string_view elementClass,
+                            std::optional<std::vector<std::shared_ptr<T>>>& out,
+                            bool (LevelBuilder::*read)(const Object&, T&)) {
+  const Value* list = member(root, name);
   if (!list || list->kind == Value::Kind::Null) return true;
-  const Object* o = classObject(*list, what);
+  const Object* o = classObject(*list, name);
   if (!o) return false;
   if (listElementClass(className(*o)) != elementClass) {
-    return fail(std::string(what) + " is not a list of " + std::string(elementClass));
+    return fail(std::string(name) + " is not a list of " + std::string(elementClass));
   }
   int size = 0;
   if (!readInt(*o, "_size", size)) return false;
-  if (size < 0) return fail(std::string(what) + " has a negative size");
-  items.emplace();
+  if (size < 0) return fail(std::string(name) + " has a negative size");
+  out.emplace();
   const Value* backing = member(*o, "_items");
   if (!backing || backing->kind == Value::Kind::Null) {
-    return size == 0 || fail(std::string(what) + " has a size but no items");
+    return size == 0 || fail(std::string(name) + " has a size but no items");
   }
-  const Object* array = deref(*backing, what);
+  const Object* array = deref(*backing, name);
   if (!array) return false;
   if (array->kind != Object::Kind::Array || array->lengths.size() != 1 ||
       array->elementType.binary == BinaryType::Primitive) {
-    return fail(std::string(what) + " items are not an object array");
+    return fail(std::string(name) + " items are not an object array");
   }
   if (static_cast<std::size_t>(size) > array->values.size()) {
-    return fail(std::string(what) + " size " + std::to_string(size) + " exceeds its " +
+    return fail(std::string(name) + " size " + std::to_string(size) + " exceeds its " +
                 std::to_string(array->values.size()) + " items");
   }
-  items->reserve(static_cast<std::size_t>(size));
-  for (int i = 0; i < size; ++i) items->push_back(&array->values[static_cast<std::size_t>(i)]);
-  return true;
-}
-
-bool LevelBuilder::readChunks(const Object& root, GameData& game) {
-  std::optional<std::vector<const Value*>> items;
-  if (!listItems(member(root, "chunksSave"), ChunkDataClass, "chunksSave", items)) return false;
-  if (!items) return true;
-  game.chunksSave.emplace();
-  game.chunksSave->reserve(items->size());
-  for (const Value* item : *items) {
-    if (item->kind == Value::Kind::Null) {
-      game.chunksSave->push_back(nullptr);
+  const std::string element = "a " + std::string(name) + " element";
+  std::unordered_map<std::int32_t, std::shared_ptr<T>> seen;
+  out->reserve(static_cast<std::size_t>(size));
+  for (int i = 0; i < size; ++i) {
+    const Value& item = array->values[static_cast<std::size_t>(i)];
+    if (item.kind == Value::Kind::Null) {
+      out->push_back(nullptr);
       continue;
     }
-    auto column = chunk(*item);
-    if (!column) return false;
-    game.chunksSave->push_back(std::move(column));
-  }
-  return true;
-}
-
-bool LevelBuilder::readScenery(const Object& root, GameData& game) {
-  std::optional<std::vector<const Value*>> items;
-  if (!listItems(member(root, "sceneryObjects"), SceneryClass, "sceneryObjects", items)) return false;
-  if (!items) return true;
-  game.sceneryObjects.emplace();
-  game.sceneryObjects->reserve(items->size());
-  for (const Value* item : *items) {
-    if (item->kind == Value::Kind::Null) {
-      game.sceneryObjects->push_back(nullptr);
+    if (auto it = seen.find(item.ref); item.kind == Value::Kind::Reference && it != seen.end()) {
+      out->push_back(it->second);
       continue;
     }
-    auto record = scenery(*item);
-    if (!record) return false;
-    game.sceneryObjects->push_back(std::move(record));
+    const Object* e = classObject(item, element);
+    if (!e) return false;
+    if (className(*e) != elementClass) {
+      return fail(element + " is a " + className(*e) + ", not a " + std::string(elementClass));
+    }
+    auto value = std::make_shared<T>();
+    if (!(this->*read)(*e, *value)) return false;
+    seen.emplace(item.ref, value);
+    out->push_back(std::move(value));
   }
   return true;
 }
 
-std::shared_ptr<ChunkData> LevelBuilder::chunk(const Value& v) {
-  if (auto it = chunks_.find(v.ref); v.kind == Value::Kind::Reference && it != chunks_.end()) return it->second;
-  const Object* o = classObject(v, "a chunksSave element");
-  if (!o) return nullptr;
-  if (className(*o) != ChunkDataClass) {
-    fail("a chunksSave element is a " + className(*o) + ", not a ChunkData");
-    return nullptr;
-  }
-  auto column = std::make_shared<ChunkData>();
-  if (!readInt(*o, "x", column->x) || !readInt(*o, "y", column->y)) return nullptr;
-  const std::string where = "the map of column (" + std::to_string(column->x) + ", " + std::to_string(column->y) + ")";
-  const Value* mapValue = member(*o, "map");
-  if (!mapValue || mapValue->kind == Value::Kind::Null) {
-    fail(where + " is absent");
-    return nullptr;
-  }
+bool LevelBuilder::readChunk(const Object& o, ChunkData& column) {
+  if (!readInt(o, "x", column.x) || !readInt(o, "y", column.y)) return false;
+  const std::string where = "the map of column (" + std::to_string(column.x) + ", " + std::to_string(column.y) + ")";
+  const Value* mapValue = member(o, "map");
+  if (!mapValue || mapValue->kind == Value::Kind::Null) return fail(where + " is absent");
   const Object* map = deref(*mapValue, where);
-  if (!map) return nullptr;
+  if (!map) return false;
   const std::vector<std::int32_t> shape = {VoxelData::ChunkWidth, VoxelData::ChunkHeight, VoxelData::ChunkWidth};
   if (map->kind != Object::Kind::Array || map->elementType.binary != BinaryType::Primitive ||
       map->elementType.primitive != PrimitiveType::Byte || map->lengths != shape ||
-      map->bytes.size() != column->map.size()) {
-    fail(where + " is not a [10, 126, 10] byte array");
-    return nullptr;
+      map->bytes.size() != column.map.size()) {
+    return fail(where + " is not a [10, 126, 10] byte array");
   }
-  std::memcpy(column->map.data(), map->bytes.data(), column->map.size());
-  chunks_.emplace(v.ref, column);
-  return column;
+  std::memcpy(column.map.data(), map->bytes.data(), column.map.size());
+  return true;
 }
 
-std::shared_ptr<SaveLoadSceneryData> LevelBuilder::scenery(const Value& v) {
-  if (auto it = scenery_.find(v.ref); v.kind == Value::Kind::Reference && it != scenery_.end()) return it->second;
-  const Object* o = classObject(v, "a sceneryObjects element");
-  if (!o) return nullptr;
-  if (className(*o) != SceneryClass) {
-    fail("a sceneryObjects element is a " + className(*o) + ", not a SaveLoadSceneryData");
-    return nullptr;
-  }
-  auto record = std::make_shared<SaveLoadSceneryData>();
-  if (!readInt(*o, "x", record->x) || !readInt(*o, "y", record->y) || !readInt(*o, "z", record->z) ||
-      !readFloat(*o, "rotateY", record->rotateY) || !readByte(*o, "ID", record->ID)) {
-    return nullptr;
-  }
-  scenery_.emplace(v.ref, record);
-  return record;
+bool LevelBuilder::readScenery(const Object& o, SaveLoadSceneryData& record) {
+  return readInt(o, "x", record.x) && readInt(o, "y", record.y) && readInt(o, "z", record.z) &&
+         readFloat(o, "rotateY", record.rotateY) && readByte(o, "ID", record.ID);
 }
 
 // The primitive members of the level's classes, for untyped records that leave them raw.
