@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,6 +73,22 @@ struct TriggerEvent {
   Collider* mover;
   Collider* trigger;
 };
+
+// Bodies and joints keep their states in a list parallel to their own; these keep the two in step.
+template <class T, class State>
+void AddWithState(std::vector<T*>& items, std::vector<std::unique_ptr<State>>& states, T* item) {
+  if (std::find(items.begin(), items.end(), item) != items.end()) return;
+  items.push_back(item);
+  states.push_back(std::make_unique<State>());
+}
+
+template <class T, class State>
+void EraseWithState(std::vector<T*>& items, std::vector<std::unique_ptr<State>>& states, const T* item) {
+  const auto it = std::find(items.begin(), items.end(), item);
+  if (it == items.end()) return;
+  states.erase(states.begin() + (it - items.begin()));
+  items.erase(it);
+}
 
 struct PhysicsWorld::Impl {
   Impl();

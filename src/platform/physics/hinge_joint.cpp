@@ -70,10 +70,7 @@ HingeJoint::~HingeJoint() = default;
 
 void HingeJoint::OnEnable() {
   auto& impl = PhysicsWorld::Of(engine()).impl();
-  if (!impl.StateOf(this)) {
-    impl.joints.push_back(this);
-    impl.jointStates.push_back(std::make_unique<JointState>());
-  }
+  AddWithState(impl.joints, impl.jointStates, this);
   impl.dirty = true;
 }
 
@@ -82,12 +79,7 @@ void HingeJoint::OnDisable() {
   if (!world) return;
   auto& impl = world->impl();
   impl.RemoveJoint(*this);
-  for (size_t i = 0; i < impl.joints.size(); ++i) {
-    if (impl.joints[i] != this) continue;
-    impl.joints.erase(impl.joints.begin() + static_cast<long>(i));
-    impl.jointStates.erase(impl.jointStates.begin() + static_cast<long>(i));
-    break;
-  }
+  EraseWithState(impl.joints, impl.jointStates, this);
 }
 
 float HingeJoint::angle() const {

@@ -134,10 +134,7 @@ Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() {
   auto& impl = PhysicsWorld::Of(engine()).impl();
-  if (std::find(impl.bodies.begin(), impl.bodies.end(), this) == impl.bodies.end()) {
-    impl.bodies.push_back(this);
-    impl.bodyStates.push_back(std::make_unique<BodyState>());
-  }
+  AddWithState(impl.bodies, impl.bodyStates, this);
   impl.dirty = true;
 }
 
@@ -146,12 +143,7 @@ void Rigidbody::OnDisable() {
   if (!world) return;
   auto& impl = world->impl();
   impl.RemoveBody(*this);
-  for (size_t i = 0; i < impl.bodies.size(); ++i) {
-    if (impl.bodies[i] != this) continue;
-    impl.bodies.erase(impl.bodies.begin() + static_cast<long>(i));
-    impl.bodyStates.erase(impl.bodyStates.begin() + static_cast<long>(i));
-    break;
-  }
+  EraseWithState(impl.bodies, impl.bodyStates, this);
   // The colliders fall back to static shapes of their own at the next sync.
   impl.dirty = true;
 }
