@@ -123,14 +123,6 @@ TEST_F(CharacterTest, FastFallsDoNotTunnelThroughFloors) {
   }
 }
 
-class TriggerCounter : public Component {
- public:
-  std::vector<Collider*> entered;
-
- protected:
-  void OnTriggerEnter(Collider* other) override { entered.push_back(other); }
-};
-
 TEST_F(CharacterTest, EnteringATriggerFiresOncePerEntryOnBothSides) {
   StaticMesh(FlatGrid(20, 0.0f, -10.0f, -10.0f));
   GameObject* finish = engine.CreateObject("FinishMarker");

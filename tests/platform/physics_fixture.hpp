@@ -66,6 +66,15 @@ inline std::shared_ptr<Mesh> Ramp(float x0, float degrees) {
   return MakeMesh(std::move(v), std::move(t));
 }
 
+// Records every collider its object's OnTriggerEnter names.
+class TriggerCounter : public Component {
+ public:
+  std::vector<Collider*> entered;
+
+ protected:
+  void OnTriggerEnter(Collider* other) override { entered.push_back(other); }
+};
+
 class PhysicsTest : public EngineTest {
  protected:
   PhysicsWorld& physics() { return PhysicsWorld::Of(engine); }

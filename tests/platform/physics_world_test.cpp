@@ -212,22 +212,14 @@ TEST_F(PhysicsWorldTest, HingedBodySwingsAboutItsAnchor) {
   EXPECT_GT(door->transform().position().y, 4.6f);
 }
 
-class Entered : public Component {
- public:
-  int count = 0;
-
- protected:
-  void OnTriggerEnter(Collider*) override { ++count; }
-};
-
 TEST_F(PhysicsWorldTest, FallingBodyEntersATriggerOnce) {
   BoxCollider* volume = StaticBox({0.0f, 2.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
   volume->isTrigger = true;
   StaticBox({0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
   Rigidbody* body = Crate({0.0f, 5.0f, 0.0f}, glm::vec3(0.5f));
-  auto* seen = body->gameObject()->AddComponent<Entered>();
+  auto* seen = body->gameObject()->AddComponent<TriggerCounter>();
   frames(150);
-  EXPECT_EQ(seen->count, 1);
+  EXPECT_EQ(seen->entered.size(), 1u);
   EXPECT_LT(body->transform().position().y, 1.0f) << "a trigger does not hold it";
 }
 
