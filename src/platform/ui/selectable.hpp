@@ -1,7 +1,10 @@
 #pragma once
 // The common part of buttons, toggles and sliders: whether the control can be used, and the
 // tint its graphic on the same object takes while normal, pressed or disabled.
+#include <functional>
 #include <set>
+#include <type_traits>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -27,6 +30,16 @@ class Selectable : public PointerHandler {
 
  protected:
   void OnDisable() override { pressedBy_.clear(); }
+
+  // A listener may add listeners or destroy the control: call a copy.
+  template <typename... Args>
+  static void callListeners(const std::vector<std::function<void(Args...)>>& listeners,
+                            std::type_identity_t<Args>... args) {
+    const auto copy = listeners;
+    for (const auto& listener : copy) {
+      if (listener) listener(args...);
+    }
+  }
 
  private:
   std::set<int> pressedBy_;

@@ -18,10 +18,7 @@ void Slider::SetValue(float value, bool notify) {
   value_ = v;
   placeVisuals();
   if (!notify) return;
-  const auto listeners = onValueChanged;
-  for (const auto& listener : listeners) {
-    if (listener) listener(v);
-  }
+  callListeners(onValueChanged, v);
 }
 
 float Slider::normalizedValue() const {

@@ -9,10 +9,7 @@ void Toggle::SetIsOn(bool on, bool notify) {
   isOn_ = on;
   showCheckmark();
   if (!notify) return;
-  const auto listeners = onValueChanged;
-  for (const auto& listener : listeners) {
-    if (listener) listener(on);
-  }
+  callListeners(onValueChanged, on);
 }
 
 void Toggle::OnPointerClick(const PointerEvent&) {
