@@ -147,6 +147,8 @@ class FirstPersonController : public Component {
   void AnimationControll();
   void FinishSequence();
   bool fatalAt(float x, float y, float z) const;
+  bool sideFatal(float dx, float dz) const;
+  bool cornersFatal(glm::vec3 p, float y) const;
   // The parent of the collider (triggers too) up to 0.2 below the capsule's bottom, or null.
   GameObject* parentUnderFeet() const;
   glm::vec3 gravity() const;

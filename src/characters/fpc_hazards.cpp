@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
 #include "platform/transform.hpp"
@@ -14,56 +12,39 @@ bool FirstPersonController::fatalAt(float x, float y, float z) const {
   return world && world->worldData && world->CheckIfVoxelFatal(glm::vec3(x, y, z));
 }
 
-bool FirstPersonController::frontDeath() const {
+// Two probes just outside the capsule along the world axis (dx, dz): at its centre and at its bottom.
+bool FirstPersonController::sideFatal(float dx, float dz) const {
   const glm::vec3 p = transform().position();
   const float reach = m_CharacterController->radius + m_CharacterController->skinWidth;
   const float half = m_CharacterController->height / 2.0f;
-  return fatalAt(p.x, p.y, p.z + reach) || fatalAt(p.x, p.y - half, p.z + reach);
+  const float x = p.x + dx * reach;
+  const float z = p.z + dz * reach;
+  return fatalAt(x, p.y, z) || fatalAt(x, p.y - half, z);
 }
 
-bool FirstPersonController::backDeath() const {
-  const glm::vec3 p = transform().position();
-  const float reach = m_CharacterController->radius + m_CharacterController->skinWidth;
-  const float half = m_CharacterController->height / 2.0f;
-  return fatalAt(p.x, p.y, p.z - reach) || fatalAt(p.x, p.y - half, p.z - reach);
+bool FirstPersonController::frontDeath() const { return sideFatal(0.0f, 1.0f); }
+
+bool FirstPersonController::backDeath() const { return sideFatal(0.0f, -1.0f); }
+
+bool FirstPersonController::leftDeath() const { return sideFatal(-1.0f, 0.0f); }
+
+bool FirstPersonController::rightDeath() const { return sideFatal(1.0f, 0.0f); }
+
+// Four probes at height y, a little inside the corners of the capsule standing at p.
+bool FirstPersonController::cornersFatal(glm::vec3 p, float y) const {
+  const float inset = m_CharacterController->radius - 0.25f;
+  return fatalAt(p.x - inset, y, p.z - inset) || fatalAt(p.x + inset, y, p.z - inset) ||
+         fatalAt(p.x + inset, y, p.z + inset) || fatalAt(p.x - inset, y, p.z + inset);
 }
-
-bool FirstPersonController::leftDeath() const {
-  const glm::vec3 p = transform().position();
-  const float reach = m_CharacterController->radius + m_CharacterController->skinWidth;
-  const float half = m_CharacterController->height / 2.0f;
-  return fatalAt(p.x - reach, p.y, p.z) || fatalAt(p.x - reach, p.y - half, p.z);
-}
-
-bool FirstPersonController::rightDeath() const {
-  const glm::vec3 p = transform().position();
-  const float reach = m_CharacterController->radius + m_CharacterController->skinWidth;
-  const float half = m_CharacterController->height / 2.0f;
-  return fatalAt(p.x + reach, p.y, p.z) || fatalAt(p.x + reach, p.y - half, p.z);
-}
-
-namespace {
-
-template <class Fatal>
-bool cornersFatal(glm::vec3 p, float inset, float y, Fatal&& fatal) {
-  return fatal(p.x - inset, y, p.z - inset) || fatal(p.x + inset, y, p.z - inset) ||
-         fatal(p.x + inset, y, p.z + inset) || fatal(p.x - inset, y, p.z + inset);
-}
-
-}  // namespace
 
 bool FirstPersonController::BottomHazardCheck() const {
   const glm::vec3 p = transform().position();
-  const float inset = m_CharacterController->radius - 0.25f;
-  const float y = p.y - m_CharacterController->height / 2.0f - 0.2f;
-  return cornersFatal(p, inset, y, [this](float x, float yy, float z) { return fatalAt(x, yy, z); });
+  return cornersFatal(p, p.y - m_CharacterController->height / 2.0f - 0.2f);
 }
 
 bool FirstPersonController::TopHazardCheck() const {
   const glm::vec3 p = transform().position();
-  const float inset = m_CharacterController->radius - 0.25f;
-  const float y = p.y + m_CharacterController->height / 2.0f + 0.2f;
-  return cornersFatal(p, inset, y, [this](float x, float yy, float z) { return fatalAt(x, yy, z); });
+  return cornersFatal(p, p.y + m_CharacterController->height / 2.0f + 0.2f);
 }
 
 void FirstPersonController::DeathCheck() {
