@@ -29,6 +29,7 @@ class Parser {
   bool readI32(std::int32_t& v, const char* what);
   bool readCount(std::int32_t& v, const char* what);
   bool readString(std::string& out, const char* what);
+  bool readPrimitiveType(PrimitiveType& type, const char* what);
   bool spend(std::size_t items);
   bool countRecord();
 
@@ -93,6 +94,15 @@ bool Parser::readString(std::string& out, const char* what) {
   auto raw = in_.bytes(*length);
   if (!raw) return fail(std::string("stream ends inside ") + what);
   out.assign(reinterpret_cast<const char*>(raw->data()), raw->size());
+  return true;
+}
+
+// A primitive type code, which must name a value type (not Null or String).
+bool Parser::readPrimitiveType(PrimitiveType& type, const char* what) {
+  std::uint8_t p = 0;
+  if (!readU8(p, what)) return false;
+  if (!IsPrimitiveType(p)) return fail("invalid primitive type " + std::to_string(p));
+  type = static_cast<PrimitiveType>(p);
   return true;
 }
 
@@ -258,13 +268,8 @@ bool Parser::readTypeInfo(std::uint8_t binary, TypeInfo& info) {
   info.binary = static_cast<BinaryType>(binary);
   switch (info.binary) {
     case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: {
-      std::uint8_t p = 0;
-      if (!readU8(p, "a primitive type")) return false;
-      if (!IsPrimitiveType(p)) return fail("invalid primitive type " + std::to_string(p));
-      info.primitive = static_cast<PrimitiveType>(p);
-      return true;
-    }
+    case BinaryType::PrimitiveArray:
+      return readPrimitiveType(info.primitive, "a primitive type");
     case BinaryType::SystemClass:
       return readString(info.className, "a class name");
     case BinaryType::Class: {
@@ -306,10 +311,8 @@ bool Parser::readArray(RecordType type, int depth, std::int32_t& id) {
     if (!readCount(length, "array length")) return false;
     array.lengths = {length};
     if (type == RecordType::ArraySinglePrimitive) {
-      std::uint8_t p = 0;
-      if (!readU8(p, "an array element type")) return false;
-      if (!IsPrimitiveType(p)) return fail("invalid primitive type " + std::to_string(p));
-      array.elementType = {BinaryType::Primitive, static_cast<PrimitiveType>(p), {}};
+      array.elementType.binary = BinaryType::Primitive;
+      if (!readPrimitiveType(array.elementType.primitive, "an array element type")) return false;
     } else {
       array.elementType.binary = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
     }
@@ -392,14 +395,9 @@ bool Parser::readRecordValue(int depth, Value& out, std::size_t& run) {
       case RecordType::MemberReference:
         out.kind = Value::Kind::Reference;
         return readI32(out.ref, "a reference");
-      case RecordType::MemberPrimitiveTyped: {
-        std::uint8_t p = 0;
-        if (!readU8(p, "a primitive value")) return false;
-        if (!IsPrimitiveType(p)) return fail("invalid primitive type " + std::to_string(p));
+      case RecordType::MemberPrimitiveTyped:
         out.kind = Value::Kind::Primitive;
-        out.type = static_cast<PrimitiveType>(p);
-        return readPrimitive(out.type, out);
-      }
+        return readPrimitiveType(out.type, "a primitive value") && readPrimitive(out.type, out);
       default:
         if (depth >= Limits::MaxDepth) return fail("records are nested too deeply");
         out.kind = Value::Kind::Reference;
