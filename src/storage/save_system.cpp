@@ -1,5 +1,6 @@
 #include "storage/save_system.hpp"
 
+#include <optional>
 #include <unordered_set>
 
 #include "game/game_manager.hpp"
@@ -34,8 +35,13 @@ fs::path ResourcesFolder(const FileSystem& files, std::string_view name) {
   return fs::path(files.dataDirectory().string() + "/Resources/" + std::string(name) + "/");
 }
 
-std::shared_ptr<WorldData> Decode(const std::string& worldName, const Bytes& bytes) {
-  auto root = ReadLevel(bytes);
+// The bytes of a level file or asset, or nothing when it could not be read.
+std::shared_ptr<WorldData> Decode(const std::string& worldName, const std::optional<Bytes>& bytes) {
+  if (!bytes) {
+    Log::Write(worldName + " could not be read");
+    return nullptr;
+  }
+  auto root = ReadLevel(*bytes);
   if (!root) {
     Log::Write(worldName + " is not a valid level: " + root.error());
     return nullptr;
@@ -112,12 +118,7 @@ std::shared_ptr<WorldData> SaveSystem::LoadGame(Engine& engine, const std::strin
     const fs::path file = folder / (worldName + ".txt");
     if (files.Exists(file)) {
       Log::Write(worldName + " found. Loading from save.");
-      auto bytes = files.ReadAll(file);
-      if (!bytes) {
-        Log::Write(worldName + " could not be read");
-        return nullptr;
-      }
-      return Decode(worldName, *bytes);
+      return Decode(worldName, files.ReadAll(file));
     }
     Log::Write(worldName + " not found. Creating new world.");
     auto world = std::make_shared<WorldData>(worldName, seed, x, y, z);
@@ -134,12 +135,7 @@ std::shared_ptr<WorldData> SaveSystem::LoadGame(Engine& engine, const std::strin
     return nullptr;
   }
   Log::Write(worldName + " found. Loading from save.");
-  auto bytes = engine.assets().Read(asset);
-  if (!bytes) {
-    Log::Write(worldName + " could not be read");
-    return nullptr;
-  }
-  return Decode(worldName, *bytes);
+  return Decode(worldName, engine.assets().Read(asset));
 }
 
 void SaveSystem::SaveStatus(Engine& engine) {
