@@ -21,7 +21,6 @@ class GlRenderTargets {
   void Finish(glm::ivec2 windowSize);
   // The last finished frame, top row first.
   Image ReadFinished() const;
-  int samples() const { return multisampled_.samples; }
 
  private:
   struct Target {

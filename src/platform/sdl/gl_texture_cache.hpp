@@ -22,7 +22,6 @@ class GlTextureCache {
   void Bind(const std::shared_ptr<Texture>& texture);
   void Sweep();
 
-  std::size_t size() const { return textures_.size(); }
   std::uint64_t uploads() const { return uploads_; }
 
  private:

@@ -71,7 +71,6 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 void GlUiRenderer::Draw(const UiDrawList& list) {
-  lastDrawCalls_ = 0;
   textures_.Sweep();
   if (list.quads.empty() || list.screenSize.x <= 0.0f || list.screenSize.y <= 0.0f) return;
 
@@ -104,7 +103,6 @@ void GlUiRenderer::Draw(const UiDrawList& list) {
     while (end < list.quads.size() && list.quads[end].texture == list.quads[first].texture) ++end;
     textures_.Bind(list.quads[first].texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
-    ++lastDrawCalls_;
     first = end;
   }
 

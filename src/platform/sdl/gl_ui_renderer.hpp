@@ -22,7 +22,6 @@ class GlUiRenderer {
 
   // Into the bound framebuffer, whose viewport covers the list's screen.
   void Draw(const UiDrawList& list);
-  int lastDrawCalls() const { return lastDrawCalls_; }
 
  private:
   explicit GlUiRenderer(GLuint program);
@@ -34,7 +33,6 @@ class GlUiRenderer {
   GLint textureUniform_ = -1;
   GlTextureCache textures_;
   std::vector<float> vertices_;
-  int lastDrawCalls_ = 0;
 };
 
 }  // namespace cw::sdl
