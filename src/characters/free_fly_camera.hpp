@@ -1,8 +1,6 @@
 #pragma once
 // A camera that flies freely: WASD or arrows move along the view, Space rises, Left Control sinks,
 // Left Shift goes faster, the mouse looks around.
-#include <string>
-
 #include "platform/component.hpp"
 
 namespace cw {

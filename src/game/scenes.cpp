@@ -10,8 +10,6 @@
 #include "game/scenery_templates.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
-#include "platform/render/mesh_filter.hpp"
-#include "platform/render/mesh_renderer.hpp"
 #include "platform/render/camera_component.hpp"
 #include "platform/ui/onscreen_controls.hpp"
 #include "platform/render/render_system.hpp"
