@@ -16,11 +16,11 @@
 namespace cw {
 
 // Parses a whole asset; on failure returns nothing and sets error to "<path>: <why>".
-// An optional [x, y, z] member: true and out unchanged when absent, false when malformed.
-bool ReadOptionalVec3(const nlohmann::json& object, const char* key, glm::vec3& out);
-
 std::optional<nlohmann::json> ReadJsonAsset(const AssetStore& assets, const std::string& path,
                                             std::string& error);
+
+// An optional [x, y, z] member: true and out unchanged when absent, false when malformed.
+bool ReadOptionalVec3(const nlohmann::json& object, const char* key, glm::vec3& out);
 
 // Reads the fields of one JSON object. Getters return a neutral value on a problem; the first
 // problem is kept as the error, prefixed with where the object sits ("blocks/blocks: blockTypes[3]").
