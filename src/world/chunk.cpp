@@ -14,10 +14,7 @@
 
 namespace cw {
 
-Chunk::Chunk(ChunkCoord coordIn, World& world) : coord(coordIn), world_(world) {
-  _isActive = true;
-  Init();
-}
+Chunk::Chunk(ChunkCoord coordIn, World& world) : coord(coordIn), world_(world) { Init(); }
 
 void Chunk::Init() {
   Engine& engine = world_.engine();
@@ -34,8 +31,7 @@ void Chunk::Init() {
   materials = {world_.material, world_.transparentMaterial, world_.lavaMaterial};
   meshRenderer->materials.assign(materials.begin(), materials.end());
   chunkObject->SetParent(world_.gameObject(), false);
-  const glm::vec3 corner(static_cast<float>(coord.x * VoxelData::ChunkWidth), 0.0f,
-                         static_cast<float>(coord.z * VoxelData::ChunkWidth));
+  const glm::vec3 corner = position();
   chunkObject->transform().SetPosition(corner);
   chunkData = world_.worldData->RequestChunk(
       {static_cast<int>(corner.x), static_cast<int>(corner.z)}, true);
@@ -55,8 +51,6 @@ glm::vec3 Chunk::position() const {
 void Chunk::UpdateChunk() {
   Clear();
   if (chunkData) {
-    // The answers of the world's transparency query, with each of the four neighbouring
-    // columns fetched once per build (and, as there, created on first need).
     constexpr int W = VoxelData::ChunkWidth;
     const glm::ivec2 corner(coord.x * W, coord.z * W);
     const BlockFaces& blocks = world_.blockFaces();
