@@ -140,7 +140,6 @@ void World::CheckViewDistance() {
   activeChunks.clear();
   for (int x = std::max(c.x - vd, 0); x < std::min(c.x + vd, W); ++x) {
     for (int z = std::max(c.z - vd, 0); z < std::min(c.z + vd, W); ++z) {
-      if (!IsChunkInWorld(x, z)) continue;
       if (!chunks[x][z]) {
         chunks[x][z] = std::make_unique<Chunk>(ChunkCoord(x, z), *this);
       } else if (!chunks[x][z]->isActive()) {
