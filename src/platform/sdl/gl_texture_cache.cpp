@@ -25,17 +25,16 @@ void GlTextureCache::Bind(const std::shared_ptr<Texture>& texture) {
   const bool sameTexture = !entry.owner.expired() && entry.owner.lock() == texture;
   if (entry.name == 0) glGenTextures(1, &entry.name);
   glBindTexture(GL_TEXTURE_2D, entry.name);
-  if (!sameTexture || entry.version != texture->version()) {
+  const bool upload = !sameTexture || entry.version != texture->version();
+  if (upload) {
     entry.owner = texture;
     entry.version = texture->version();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture->pixels().data());
-    applySampler(texture->filterMode, texture->wrapMode);
-    entry.filter = texture->filterMode;
-    entry.wrap = texture->wrapMode;
     ++uploads_;
-  } else if (entry.filter != texture->filterMode || entry.wrap != texture->wrapMode) {
+  }
+  if (upload || entry.filter != texture->filterMode || entry.wrap != texture->wrapMode) {
     applySampler(texture->filterMode, texture->wrapMode);
     entry.filter = texture->filterMode;
     entry.wrap = texture->wrapMode;
