@@ -14,6 +14,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera_component.hpp"
+#include "platform/ui/control_bindings.hpp"
 #include "storage/save_system.hpp"
 #include "world/world.hpp"
 
@@ -91,7 +92,7 @@ void FirstPersonController::Update() {
   RotateView();
 
   const bool mayJump = isLocalOffline() || resolution;
-  if (mayJump && !respawn && !m_Jump && !m_Jumping) m_Jump = input.GetButtonDown("Jump");
+  if (mayJump && !respawn && !m_Jump && !m_Jumping) m_Jump = input.GetButtonDown(ControlNames::Jump);
 
   const bool isGrounded = grounded();
   if (!m_PreviouslyGrounded && isGrounded) {
@@ -103,7 +104,7 @@ void FirstPersonController::Update() {
   if (!isGrounded && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0.0f;
   m_PreviouslyGrounded = isGrounded;
 
-  if (input.GetButtonDown("ThirdPerson")) SetThirdPersonMode(!thirdPersonMode);
+  if (input.GetButtonDown(ControlNames::ThirdPerson)) SetThirdPersonMode(!thirdPersonMode);
 
   DeathCheck();
 
@@ -129,11 +130,11 @@ void FirstPersonController::SetThirdPersonMode(bool on) {
 
 float FirstPersonController::GetInput() {
   Input& input = engine().input();
-  const float horizontal = input.GetAxis("Horizontal");
-  const float vertical = input.GetAxis("Vertical");
+  const float horizontal = input.GetAxis(ControlNames::Horizontal);
+  const float vertical = input.GetAxis(ControlNames::Vertical);
   const bool wasWalking = m_IsWalking;
-  const bool dash = input.GetButton("Dush");
-  m_IsWalking = !(input.GetKey(Key::LeftShift) || input.GetButton("Sprint") || dash);
+  const bool dash = input.GetButton(ControlNames::Dush);
+  m_IsWalking = !(input.GetKey(Key::LeftShift) || input.GetButton(ControlNames::Sprint) || dash);
   const float speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
   m_Input = glm::vec2(horizontal, dash ? 1.0f : vertical);
   if (glm::length(m_Input) > 1.0f) m_Input = glm::normalize(m_Input);

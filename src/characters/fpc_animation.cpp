@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics/character_controller.hpp"
+#include "platform/ui/control_bindings.hpp"
 
 namespace cw {
 
@@ -28,8 +29,8 @@ void FirstPersonController::ChangeAnimationState(const std::string& newState) {
 void FirstPersonController::AnimationControll() {
   const Input& input = engine().input();
   // The on-screen stick and the keyboard share the axis names, so one read covers both layers.
-  const float vertical = input.GetAxis("Vertical");
-  const float horizontal = input.GetAxis("Horizontal");
+  const float vertical = input.GetAxis(ControlNames::Vertical);
+  const float horizontal = input.GetAxis(ControlNames::Horizontal);
   const bool forward = vertical > 0.0f;
   const bool back = vertical < 0.0f;
   const bool side = horizontal != 0.0f;
@@ -40,7 +41,7 @@ void FirstPersonController::AnimationControll() {
       state = AnimationStates::PLAYER_RUN;
     } else if (!m_IsWalking && forward) {
       state = AnimationStates::PLAYER_SPRINT;
-    } else if (input.GetButton("Dush")) {
+    } else if (input.GetButton(ControlNames::Dush)) {
       state = AnimationStates::PLAYER_SPRINT;
     } else if (side && vertical == 0.0f) {
       state = AnimationStates::PLAYER_RUN;

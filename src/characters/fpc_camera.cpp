@@ -11,6 +11,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/camera_component.hpp"
+#include "platform/ui/control_bindings.hpp"
 
 namespace cw {
 
@@ -59,7 +60,7 @@ float FirstPersonController::ThirdPersonCameraDistance() {
 glm::vec3 FirstPersonController::NewRotPositionCamera(float d) {
   const GameManager* gm = GameManager::Instance();
   const float sensitivity = gm ? gm->settings.mouseSensitivity : 0.0f;
-  rotate -= engine().input().GetAxis("Axis Y") * sensitivity;
+  rotate -= engine().input().GetAxis(ControlNames::LookY) * sensitivity;
   if (rotate < -360.0f) rotate += 360.0f;
   if (rotate > 360.0f) rotate -= 360.0f;
   rotate = std::clamp(rotate, m_MouseLook.MinimumX, m_MouseLook.MaximumX);

@@ -5,6 +5,7 @@
 
 #include "platform/input.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/control_bindings.hpp"
 
 namespace cw {
 
@@ -34,7 +35,7 @@ glm::quat MouseLook::ClampRotationAroundXAxis(glm::quat q) const {
 
 void MouseLook::LookRotation(Transform& character, Transform& camera, bool third, const Transform* head,
                              const Input& input, float sensitivity, float deltaTime) {
-  const float yaw = input.GetAxis("Axis X") * sensitivity;
+  const float yaw = input.GetAxis(ControlNames::LookX) * sensitivity;
   float pitch = 0.0f;
   if (third && head) {
     // Aim the camera at the head and read back the pitch that gives.
@@ -42,7 +43,7 @@ void MouseLook::LookRotation(Transform& character, Transform& camera, bool third
     if (glm::dot(toHead, toHead) > 1e-8f) camera.SetRotation(LookRotationTowards(glm::normalize(toHead)));
     pitch = camera.localEulerAngles().x;
   } else {
-    pitch = input.GetAxis("Axis Y") * sensitivity;
+    pitch = input.GetAxis(ControlNames::LookY) * sensitivity;
   }
   m_CharacterTargetRot = m_CharacterTargetRot * glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
   if (third) {

@@ -3,6 +3,7 @@
 #include "platform/anim/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/input_axes.hpp"
+#include "platform/ui/control_bindings.hpp"
 
 namespace cw {
 namespace {
@@ -24,13 +25,13 @@ void TestAnimation::Update() {
   const float vertical = input.GetAxis(AxisNames::Vertical);
   if (vertical > 0.0f) {
     SetStateAnimation(kRun);
-    if (input.GetButton("Sprint")) SetStateAnimation(kSprint);
+    if (input.GetButton(ControlNames::Sprint)) SetStateAnimation(kSprint);
   } else if (vertical < 0.0f) {
     SetStateAnimation(kBackRun);
   } else {
     SetStateAnimation(kIdle);
   }
-  if (input.GetButtonDown("Jump")) SetStateAnimation(kJump);
+  if (input.GetButtonDown(ControlNames::Jump)) SetStateAnimation(kJump);
 }
 
 }  // namespace cw
