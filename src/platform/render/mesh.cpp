@@ -11,11 +11,7 @@ namespace cw {
 
 Mesh::Mesh() : subMeshes_(1) {}
 
-void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
-  vertices_ = std::move(vertices);
-  updateBounds();
-  changed();
-}
+void Mesh::SetVertices(std::vector<glm::vec3> vertices) { SwapVertices(vertices); }
 
 void Mesh::SwapVertices(std::vector<glm::vec3>& vertices) {
   vertices_.swap(vertices);
@@ -49,30 +45,16 @@ void Mesh::updateBounds() {
   boundsMax_ = glm::vec3(hi[0], hi[1], hi[2]);
 }
 
-void Mesh::SetUVs(std::vector<glm::vec2> uv) {
-  uv_ = std::move(uv);
-  changed();
-}
+void Mesh::SetUVs(std::vector<glm::vec2> uv) { SwapUVs(uv); }
 
-void Mesh::SetNormals(std::vector<glm::vec3> normals) {
-  normals_ = std::move(normals);
-  changed();
-}
+void Mesh::SetNormals(std::vector<glm::vec3> normals) { SwapNormals(normals); }
 
 void Mesh::SetSubMeshCount(int count) {
   subMeshes_.resize(static_cast<std::size_t>(std::max(count, 0)));
   changed();
 }
 
-bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
-  int maxIndex = -1;
-  if (!checkTriangles(triangles, subMesh, maxIndex)) return false;
-  auto& target = subMeshes_[static_cast<std::size_t>(subMesh)];
-  target.triangles = std::move(triangles);
-  target.maxIndex = maxIndex;
-  changed();
-  return true;
-}
+bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh) { return SwapTriangles(triangles, subMesh); }
 
 bool Mesh::SwapTriangles(std::vector<int>& triangles, int subMesh) {
   int maxIndex = -1;
