@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "asset_manifest.hpp"
 #include "platform/audio/audio_clip.hpp"
 
 namespace fs = std::filesystem;
@@ -148,13 +149,12 @@ int main(int argc, char** argv) {
       {"land.wav", land()},
       {"arrow.wav", arrow()},
   };
-  std::string manifest = "[";
-  for (std::size_t i = 0; i < clips.size(); ++i) {
-    if (!writeClip(out / clips[i].file, clips[i].samples)) return 1;
-    manifest += (i ? ", \"" : "\"") + clips[i].file + "\"";
+  std::vector<std::string> files;
+  for (const Entry& clip : clips) {
+    if (!writeClip(out / clip.file, clip.samples)) return 1;
+    files.push_back(clip.file);
   }
-  manifest += "]\n";
-  std::ofstream(out / "manifest.json", std::ios::trunc) << manifest;
+  tools::WriteManifest(out, files);
   std::printf("wrote %zu clips to %s\n", clips.size(), out.string().c_str());
   return 0;
 }

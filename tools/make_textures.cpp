@@ -2,7 +2,6 @@
 // pictures as deterministic procedural pixel art: the same program always writes the same files.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "asset_manifest.hpp"
 #include "platform/asset_store.hpp"
 #include "textures/block_tiles.hpp"
 #include "textures/icon_render.hpp"
@@ -34,15 +34,6 @@ bool writePng(const fs::path& file, const Image& img) {
     return false;
   }
   return true;
-}
-
-// The asset store finds an asset of a folder through the folder's manifest.
-bool writeManifest(const fs::path& folder, const std::vector<std::string>& files) {
-  std::ofstream out(folder / "manifest.json", std::ios::binary | std::ios::trunc);
-  out << "[";
-  for (std::size_t i = 0; i < files.size(); ++i) out << (i ? ", " : "") << "\"" << files[i] << "\"";
-  out << "]\n";
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -76,7 +67,7 @@ int main(int argc, char** argv) {
   const Image atlas = MakeAtlas();
   const Image lava = MakeLava(LAVA_SIZE);
   bool ok = writePng(out / "atlas.png", atlas) && writePng(out / "lava.png", lava) &&
-            writeManifest(out, {"atlas.png", "lava.png"});
+            tools::WriteManifest(out, {"atlas.png", "lava.png"});
 
   std::vector<std::string> iconFiles;
   std::set<std::string> seen;
@@ -90,7 +81,7 @@ int main(int argc, char** argv) {
     ok = ok && writePng(icons / file, RenderBlockIcon(block, atlas, lava));
     iconFiles.push_back(file);
   }
-  ok = ok && writeManifest(icons, iconFiles);
+  ok = ok && tools::WriteManifest(icons, iconFiles);
 
   std::vector<std::string> sceneryFiles;
   for (const auto& picture : SceneryPictures()) {
@@ -98,7 +89,7 @@ int main(int argc, char** argv) {
     ok = ok && writePng(sceneryIcons / file, RenderSceneryIcon(picture));
     sceneryFiles.push_back(file);
   }
-  ok = ok && writeManifest(sceneryIcons, sceneryFiles);
+  ok = ok && tools::WriteManifest(sceneryIcons, sceneryFiles);
   if (!ok) return 1;
 
   std::printf("wrote atlas.png (%dx%d), lava.png (%dx%d), %zu block icons and %zu scenery icons to %s\n",

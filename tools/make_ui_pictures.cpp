@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +13,8 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+
+#include "asset_manifest.hpp"
 
 namespace fs = std::filesystem;
 
@@ -112,9 +113,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::ofstream manifest(fs::path(outDir) / "manifest.json", std::ios::binary | std::ios::trunc);
-  manifest << "[";
-  for (std::size_t i = 0; i < pictures.size(); ++i) manifest << (i ? ", " : "") << "\"" << pictures[i].file << "\"";
-  manifest << ", \"onscreen_layout.json\"]\n";
-  return manifest ? 0 : 1;
+  std::vector<std::string> files;
+  for (const Picture& picture : pictures) files.push_back(picture.file);
+  files.push_back("onscreen_layout.json");
+  return cw::tools::WriteManifest(outDir, files) ? 0 : 1;
 }
