@@ -18,6 +18,8 @@ Texture::Texture(int width, int height)
       height_(validSize(width, height) ? height : 1),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255) {}
 
+Texture::Texture(Image image) : width_(image.width), height_(image.height), pixels_(std::move(image.pixels)) {}
+
 std::shared_ptr<Texture> Texture::FromImage(Image image) {
   if (!validSize(image.width, image.height) ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
@@ -25,9 +27,7 @@ std::shared_ptr<Texture> Texture::FromImage(Image image) {
                std::to_string(image.pixels.size()) + " bytes refused");
     return nullptr;
   }
-  auto texture = std::make_shared<Texture>(image.width, image.height);
-  texture->pixels_ = std::move(image.pixels);
-  return texture;
+  return std::shared_ptr<Texture>(new Texture(std::move(image)));
 }
 
 std::shared_ptr<Texture> Texture::FromFileBytes(const Bytes& fileBytes, const ImageDecoder& decoder) {

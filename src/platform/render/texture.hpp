@@ -55,6 +55,9 @@ class Texture {
   std::uint64_t version() const { return version_; }
 
  private:
+  // Takes the pixels of a picture FromImage has checked, without filling a white one first.
+  explicit Texture(Image image);
+
   int width_;
   int height_;
   std::vector<std::uint8_t> pixels_;
