@@ -8,16 +8,22 @@
 #include <glm/trigonometric.hpp>
 
 namespace cw {
+namespace {
+
+// The projection and the screen rays must agree, so both take the camera's values through these.
+float usableFieldOfView(const Camera& camera) { return std::clamp(camera.fieldOfView, 1e-3f, 179.0f); }
+float usableNearPlane(const Camera& camera) { return std::max(camera.nearClipPlane, 1e-4f); }
+
+}  // namespace
 
 float Camera::aspect() const {
   return static_cast<float>(std::max(pixelWidth, 1)) / static_cast<float>(std::max(pixelHeight, 1));
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-  const float fov = std::clamp(fieldOfView, 1e-3f, 179.0f);
-  const float nearPlane = std::max(nearClipPlane, 1e-4f);
+  const float nearPlane = usableNearPlane(*this);
   const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-  return glm::perspective(glm::radians(fov), aspect(), nearPlane, farPlane);
+  return glm::perspective(glm::radians(usableFieldOfView(*this)), aspect(), nearPlane, farPlane);
 }
 
 glm::mat4 Camera::worldToCameraMatrix() const {
@@ -27,8 +33,8 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
   const glm::vec2 ndc(2.0f * screenPoint.x / static_cast<float>(std::max(pixelWidth, 1)) - 1.0f,
                       2.0f * screenPoint.y / static_cast<float>(std::max(pixelHeight, 1)) - 1.0f);
-  const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)) * 0.5f);
-  const float nearPlane = std::max(nearClipPlane, 1e-4f);
+  const float tanHalf = std::tan(glm::radians(usableFieldOfView(*this)) * 0.5f);
+  const float nearPlane = usableNearPlane(*this);
   // The point on the near plane in camera space (+z forward), then into the world.
   const glm::vec3 local(ndc.x * tanHalf * aspect() * nearPlane, ndc.y * tanHalf * nearPlane, nearPlane);
   const glm::vec3 origin = glm::vec3(cameraToWorld * glm::vec4(local, 1.0f));
