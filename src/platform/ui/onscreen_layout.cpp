@@ -65,9 +65,9 @@ OnScreenLayout OnScreenLayout::Load(const AssetStore& assets, const std::string&
   if (root.contains("buttons") && root["buttons"].is_array()) {
     for (const json& entry : root["buttons"]) {
       if (!entry.is_object()) continue;
+      std::string name;
+      read(entry, "name", name);
       for (ButtonPlace& place : layout.buttons) {
-        std::string name;
-        read(entry, "name", name);
         if (name != place.name) continue;
         read(entry, "label", place.label);
         read(entry, "position", place.position);
