@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/engine.hpp"
 #include "platform/sdl/png_codec.hpp"
@@ -16,15 +17,23 @@
 namespace cw::sdl {
 namespace {
 
-WindowOptions halfReferenceWindow() { return testing::TestWindowOptions(640, 360); }
+// The on-screen controls in a window half the reference size.
+class OnScreenControlsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runner = WindowRunner::Create(engine, testing::TestWindowOptions(640, 360));
+    ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
+    testing::KeepGraphicsDriverLoaded();
+    BuildOnScreenControls(engine);
+  }
 
-TEST(OnScreenControlsWindowTest, TheControlsAreDrawnOverTheSceneAndInTheScreenshot) {
   test::TempDir dir;
-  Engine engine(EngineConfig{dir.path(), CUBEWORTH_ASSET_DIR});
-  auto runner = WindowRunner::Create(engine, halfReferenceWindow());
-  ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
-  testing::KeepGraphicsDriverLoaded();
-  BuildOnScreenControls(engine);
+  Engine engine{EngineConfig{dir.path(), CUBEWORTH_ASSET_DIR}};
+  std::unique_ptr<WindowRunner> runner;
+  const OnScreenLayout layout = OnScreenLayout::Load(engine.assets());
+};
+
+TEST_F(OnScreenControlsWindowTest, TheControlsAreDrawnOverTheSceneAndInTheScreenshot) {
   ASSERT_EQ(runner->Run(2), 2);
 
   const auto file = std::filesystem::path(::testing::TempDir()) / "cubeworth_onscreen_controls.png";
@@ -36,7 +45,6 @@ TEST(OnScreenControlsWindowTest, TheControlsAreDrawnOverTheSceneAndInTheScreensh
   const Image& image = *decoded.image;
 
   // The window is half the reference size, so every layout value halves.
-  const OnScreenLayout layout = OnScreenLayout::Load(engine.assets());
   const glm::ivec4 sky = glm::ivec4(glm::round(Camera{}.backgroundColor * 255.0f));
   const auto at = [&](glm::vec2 reference) {
     return testing::PixelAtScreenPoint(image, glm::vec3(reference * 0.5f, 0.0f));
@@ -53,16 +61,9 @@ TEST(OnScreenControlsWindowTest, TheControlsAreDrawnOverTheSceneAndInTheScreensh
   std::printf("screenshot: %s\n", file.string().c_str());
 }
 
-TEST(OnScreenControlsWindowTest, FingersOnTheWindowPressTheButtons) {
-  test::TempDir dir;
-  Engine engine(EngineConfig{dir.path(), CUBEWORTH_ASSET_DIR});
-  auto runner = WindowRunner::Create(engine, halfReferenceWindow());
-  ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
-  testing::KeepGraphicsDriverLoaded();
-  BuildOnScreenControls(engine);
+TEST_F(OnScreenControlsWindowTest, FingersOnTheWindowPressTheButtons) {
   runner->StepFrame();
 
-  const OnScreenLayout layout = OnScreenLayout::Load(engine.assets());
   glm::vec2 jump(0.0f);
   for (const auto& b : layout.buttons) {
     if (b.name == ControlNames::Jump) jump = (glm::vec2(1280, 0) + b.position) / glm::vec2(1280, 720);
