@@ -102,8 +102,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bakeSi
 
   std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
   for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-  font->atlas_ = std::make_shared<Texture>(ATLAS_SIZE, ATLAS_SIZE);
-  font->atlas_->SetPixels(std::move(rgba));
+  font->atlas_ = Texture::FromImage({ATLAS_SIZE, ATLAS_SIZE, std::move(rgba)});
   font->atlas_->filterMode = FilterMode::Bilinear;
   font->atlas_->wrapMode = TextureWrapMode::Clamp;
   return font;
