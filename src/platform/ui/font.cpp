@@ -1,6 +1,5 @@
 #include "platform/ui/font.hpp"
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>

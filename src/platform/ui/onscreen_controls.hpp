@@ -4,7 +4,6 @@
 // "Jump", "Dush", "Sprint" and "ThirdPerson". They answer touches and the mouse alike and
 // write into each frame's input, so the characters read them through Input::GetAxis and
 // Input::GetButton / GetButtonDown / GetButtonUp like any key.
-#include <set>
 #include <string>
 #include <vector>
 

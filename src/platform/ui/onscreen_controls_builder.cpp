@@ -1,5 +1,3 @@
-#include <memory>
-
 #include "platform/engine.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/onscreen_controls.hpp"

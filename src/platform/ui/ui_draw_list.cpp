@@ -1,7 +1,5 @@
 #include "platform/ui/ui_draw_list.hpp"
 
-#include <algorithm>
-
 #include <glm/common.hpp>
 
 namespace cw {
