@@ -123,7 +123,7 @@ TEST(LevelReaderErrorsTest, BadStreamsAreRejectedWithAReason) {
       {"map absent", ColumnLevel([](StreamBuilder& s) { s.u8(6).i32(10).str("x"); }), "is not a [10, 126, 10]"},
       {"map shorter than its lengths", ColumnLevel([&](StreamBuilder& s) {
          s.map(10, column);
-         s.bytes.resize(s.bytes.size() - 100);
+         s.bytes.erase(s.bytes.end() - 100, s.bytes.end());
        }),
        "ends inside array elements"},
       {"string length beyond any bound", huge.bytes, "is too long"},
