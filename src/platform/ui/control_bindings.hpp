@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "platform/input.hpp"
+#include "platform/input_axes.hpp"
 
 namespace cw {
 
 namespace ControlNames {
-inline constexpr const char* Horizontal = "Horizontal";
-inline constexpr const char* Vertical = "Vertical";
+// The stick drives the same axes as the movement keys.
+inline constexpr const char* Horizontal = AxisNames::Horizontal;
+inline constexpr const char* Vertical = AxisNames::Vertical;
 inline constexpr const char* LookX = "Axis X";
 inline constexpr const char* LookY = "Axis Y";
 inline constexpr const char* Jump = "Jump";
