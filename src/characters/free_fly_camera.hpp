@@ -14,7 +14,7 @@ struct FreeFlyTuning {
   float pitchLimit = 89.0f;
 };
 
-// Reads "tuning/free_camera"; missing or bad values keep their defaults and are logged.
+// Reads "tuning/free_camera"; missing or bad values keep their defaults (a missing or damaged file is logged).
 FreeFlyTuning LoadFreeFlyTuning(const AssetStore& assets);
 
 class FreeFlyCamera : public Component {
