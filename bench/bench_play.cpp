@@ -5,7 +5,7 @@
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
-#include "game/scenes.hpp"
+#include "app/scenes.hpp"
 #include "platform/headless_runner.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/character_controller.hpp"
@@ -23,9 +23,9 @@ struct PlayScene {
     RegisterTemplates(runner.engine());
     RegisterScenes(runner.engine());
     runner.LoadScene(SceneNames::Play);
-    GameManager::Instance()->loadName = "level_1";
+    GameManager::Instance(runner.engine())->loadName = "level_1";
     runner.RunFrames(120, 0.02f);
-    world = World::Instance();
+    world = World::Instance(runner.engine());
     controller = world->player->GetComponent<FirstPersonController>();
   }
   test::TempDir dir;

@@ -3,11 +3,12 @@
 
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
-#include "game/scenes.hpp"
+#include "app/scenes.hpp"
 #include "platform/headless_runner.hpp"
 #include "platform/log.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "game/game_saves.hpp"
 #include "storage/save_system.hpp"
 #include "world/level_generator.hpp"
 #include "world/world.hpp"
@@ -24,12 +25,12 @@ struct Scene {
     RegisterTemplates(runner.engine());
     RegisterScenes(runner.engine());
     runner.LoadScene(SceneNames::Play);
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runner.engine());
     gm->loadName = terrain ? "noise" : "flat";
     gm->loadCreative = true;
     gm->Terrain = terrain;
     runner.RunFrames(1);
-    world = World::Instance();
+    world = World::Instance(runner.engine());
   }
   test::TempDir dir;
   HeadlessRunner runner;
@@ -77,7 +78,7 @@ BENCHMARK_CAPTURE(Populate, noise, true)->Unit(benchmark::kMicrosecond);
 // From the saved file to every chunk in view built, as a next-level start does it.
 void WorldStart(benchmark::State& state, bool terrain) {
   Scene scene(terrain);
-  SaveSystem::SaveWorld(scene.runner.engine(), scene.world->worldData);
+  GameSaves::SaveWorld(scene.runner.engine(), scene.world->worldData);
   for (auto _ : state) {
     scene.world->WorldStart(false);
     benchmark::DoNotOptimize(scene.world->activeChunks.data());

@@ -2,9 +2,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/finish_sequence.hpp"
 #include "game/game_manager.hpp"
 #include "game/fly_arrow.hpp"
-#include "game/scene_names.hpp"
+#include "world/object_names.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/engine.hpp"
@@ -15,23 +16,22 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera_component.hpp"
 #include "platform/ui/control_bindings.hpp"
-#include "storage/save_system.hpp"
 #include "world/world.hpp"
 
 namespace cw {
 
 namespace {
 
-const Settings& settingsOf() {
+const Settings& settingsOf(const Engine& engine) {
   static const Settings fallback;
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance(engine);
   return gm ? gm->settings : fallback;
 }
 
 }  // namespace
 
 bool FirstPersonController::isLocalOffline() const {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance(engine());
   return !gm || !gm->online;
 }
 
@@ -53,7 +53,7 @@ void FirstPersonController::Start() {
   m_StepCycle = 0.0f;
   m_NextStep = 0.0f;
   m_AudioSource = gameObject()->GetComponent<AudioSource>();
-  if (m_AudioSource) m_AudioSource->volume = settingsOf().soundValue;
+  if (m_AudioSource) m_AudioSource->volume = settingsOf(engine()).soundValue;
   if (m_Camera) m_MouseLook.Init(transform(), m_Camera->transform());
   if (GameObject* w = engine().Find(ObjectNames::World)) world = w->GetComponent<World>();
   fixDistanceCamera = glm::length(glm::vec3(thirdPersonCamOffset.x, 0.0f, thirdPersonCamOffset.z));
@@ -61,7 +61,7 @@ void FirstPersonController::Start() {
   GameObject* bodyObject = gameObject()->FindChild(ObjectNames::Body);
   if (!bodyObject) return;
   Log::Write(bodyObject->name() + "?????");
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance(engine());
   const int skin = gm ? gm->setSkinIndex : 0;
   GameObject* chosen = bodyObject->GetChild(skin);
   if (!chosen || !chosen->activeSelf()) {
@@ -82,13 +82,13 @@ void FirstPersonController::RotateView() {
   if (!m_Camera) return;
   m_MouseLook.LookRotation(transform(), m_Camera->transform(), thirdPersonMode,
                            thirdPersonMode && lookAtPoint ? &lookAtPoint->transform() : nullptr, engine().input(),
-                           settingsOf().mouseSensitivity, engine().time().deltaTime());
+                           settingsOf(engine()).mouseSensitivity, engine().time().deltaTime());
 }
 
 void FirstPersonController::Update() {
   if (!isLocalOffline() && !playerSync) return;
   Input& input = engine().input();
-  if (m_AudioSource) m_AudioSource->volume = settingsOf().soundValue;
+  if (m_AudioSource) m_AudioSource->volume = settingsOf(engine()).soundValue;
   RotateView();
 
   const bool mayJump = isLocalOffline() || resolution;
@@ -227,7 +227,7 @@ void FirstPersonController::TrampolineCheck(const GameObject* underFeet) {
 void FirstPersonController::OnTriggerEnter(Collider* other) {
   if (!other) return;
   if (!isLocalOffline() && !playerSync) return;
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance(engine());
   if (isLocalOffline()) Log::Write("Finish" + std::to_string(gm ? gm->ID : 0));
   GameObject* parent = other->gameObject()->parent();
   if (!parent) return;
@@ -244,13 +244,29 @@ void FirstPersonController::OnTriggerEnter(Collider* other) {
 
 void FirstPersonController::FinishSequence() {
   finished = true;
-  if (finishScreen) finishScreen->SetActive(true);
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  if (gm->ID >= SaveSystem::LoadStatus(engine())) SaveSystem::SaveStatus(engine());
+  if (!FinishSequence::Run(engine(), {finishScreen, addingCash})) return;
   // The finish window stops the character until a button moves on.
   SetEnabled(false);
   if (m_CharacterController) m_CharacterController->SetEnabled(false);
+}
+
+bool FirstPersonController::Activate(bool activate, bool start) {
+  auto* mover = gameObject()->GetComponent<CharacterController>();
+  if (!mover) return false;
+  mover->SetEnabled(activate);
+  SetEnabled(activate);
+  if (!start && thirdPersonMode && body) body->SetActive(activate);
+  willingness = activate;
+  if (GameObject* second = gameObject()->GetChild(1)) second->SetActive(activate);
+  if (!start) respawn = true;
+  if (!start && !activate) resolution = false;
+  return true;
+}
+
+void FirstPersonController::Place(glm::vec3 position) { transform().SetPosition(position); }
+
+LevelTitleDisplay* FirstPersonController::levelTitle() const {
+  return gamePlay ? gamePlay->GetComponent<LevelTitleDisplay>() : nullptr;
 }
 
 void FirstPersonController::OnControllerColliderHit(const ControllerColliderHit& hit) {

@@ -10,11 +10,13 @@
 #include <glm/vec3.hpp>
 
 #include "characters/mouse_look.hpp"
+#include "game/arrow_target.hpp"
 #include "platform/component.hpp"
 #include "platform/effects/curve_controlled_bob.hpp"
 #include "platform/effects/fov_kick.hpp"
 #include "platform/effects/lerp_controlled_bob.hpp"
 #include "platform/physics/physics_types.hpp"
+#include "world/world_character.hpp"
 
 namespace cw {
 
@@ -36,7 +38,7 @@ inline constexpr const char* PLAYER_SPRINT = "Sprint";
 inline constexpr const char* PLAYER_JUMP = "Jump";
 }  // namespace AnimationStates
 
-class FirstPersonController : public Component {
+class FirstPersonController : public Component, public WorldCharacter, public ArrowTarget {
  public:
   bool m_IsWalking = true;
   bool m_IsRun = false;
@@ -123,6 +125,18 @@ class FirstPersonController : public Component {
   bool BottomHazardCheck() const;
   bool TopHazardCheck() const;
   void DeathCheck();
+
+  // What the world drives.
+  bool hasDied() const override { return hisDead; }
+  void ClearDeath() override { hisDead = false; }
+  bool Activate(bool activate, bool start) override;
+  // The play scene has no window that takes the keys from the character.
+  void Freeze(bool /*frozen*/) override {}
+  void Place(glm::vec3 position) override;
+  GameObject* finishWindow() const override { return finishScreen; }
+  LevelTitleDisplay* levelTitle() const override;
+
+  void ArmArrowHit() override { hitReaction = true; }
 
   void Start() override;
   void Update() override;

@@ -5,7 +5,7 @@
 
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
-#include "game/scene_names.hpp"
+#include "world/object_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
@@ -58,8 +58,8 @@ float FirstPersonController::ThirdPersonCameraDistance() {
 }
 
 glm::vec3 FirstPersonController::NewRotPositionCamera(float d) {
-  const GameManager* gm = GameManager::Instance();
-  const float sensitivity = gm ? gm->settings.mouseSensitivity : 0.0f;
+  const GameManager* gm = GameManager::Instance(engine());
+  const float sensitivity = gm ? gm->settings.mouseSensitivity : SettingDefaults::mouseSensitivity;
   rotate -= engine().input().GetAxis(ControlNames::LookY) * sensitivity;
   if (rotate < -360.0f) rotate += 360.0f;
   if (rotate > 360.0f) rotate -= 360.0f;

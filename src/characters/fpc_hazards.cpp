@@ -50,7 +50,7 @@ bool FirstPersonController::TopHazardCheck() const {
 void FirstPersonController::DeathCheck() {
   if (!m_CharacterController) return;
   if (frontDeath() || backDeath() || leftDeath() || rightDeath() || BottomHazardCheck() || TopHazardCheck()) Die();
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance(engine());
   const float y = transform().position().y;
   if (gm && gm->notAirDie) {
     if (y <= 10.0f) Die();

@@ -1,15 +1,15 @@
 #include "game/fly_arrow.hpp"
 
-#include "characters/first_person_controller.hpp"
-#include "game/scene_names.hpp"
+#include "game/arrow_target.hpp"
+#include "world/object_names.hpp"
 #include "platform/engine.hpp"
 
 namespace cw {
 
 void FlyArrow::Start() {
   if (GameObject* found = engine().Find(ObjectNames::Player)) {
-    player = found->GetComponent<FirstPersonController>();
-    if (player) player->hitReaction = true;
+    player = found->GetComponent<ArrowTarget>();
+    if (player) player->ArmArrowHit();
   }
   startPos = transform().position();
 }

@@ -8,14 +8,14 @@
 
 namespace cw {
 
-class FirstPersonController;
+class ArrowTarget;
 
 class FlyArrow : public Component {
  public:
   float speed = 10.0f;
   glm::vec3 startPos{0.0f};
   glm::vec3 direction{0.0f};
-  FirstPersonController* player = nullptr;
+  ArrowTarget* player = nullptr;
 
   static constexpr float kLifetime = 2.0f;
 

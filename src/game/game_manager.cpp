@@ -1,28 +1,33 @@
 #include "game/game_manager.hpp"
 
 #include "game/pref_keys.hpp"
-#include "game/scene_names.hpp"
+#include "game/setting_defaults.hpp"
+#include "storage/level_folders.hpp"
 #include "platform/engine.hpp"
 
 namespace cw {
 
-GameManager* GameManager::_instance = nullptr;
+GameManager* GameManager::Instance(const Engine& engine) { return engine.singletons().Get<GameManager>(); }
 
 void GameManager::Awake() {
-  if (_instance && _instance != this) {
+  GameManager* current = Instance(engine());
+  if (current && current != this) {
     engine().Destroy(gameObject());
   } else {
-    _instance = this;
+    engine().singletons().Set(this);
+    worldHost_ = std::make_unique<GameWorldHost>(engine());
+    engine().singletons().Set<WorldHost>(worldHost_.get());
   }
   engine().DontDestroyOnLoad(gameObject());
 }
 
 void GameManager::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
+  engine().singletons().Clear(this);
+  if (worldHost_) engine().singletons().Clear<WorldHost>(worldHost_.get());
 }
 
 void GameManager::Start() {
-  if (_instance != this) return;
+  if (Instance(engine()) != this) return;
   auto& prefs = engine().prefs();
   Settings fresh;
   struct FloatSetting {
@@ -30,8 +35,8 @@ void GameManager::Start() {
     float defaultValue;
     float Settings::*field;
   };
-  for (const auto& s : {FloatSetting{PrefKeys::Sens, 8.0f, &Settings::mouseSensitivity},
-                        FloatSetting{PrefKeys::Sound, 1.0f, &Settings::soundValue}}) {
+  for (const auto& s : {FloatSetting{PrefKeys::Sens, SettingDefaults::mouseSensitivity, &Settings::mouseSensitivity},
+                        FloatSetting{PrefKeys::Sound, SettingDefaults::soundValue, &Settings::soundValue}}) {
     if (prefs.HasKey(s.key)) {
       fresh.*s.field = prefs.GetFloat(s.key);
     } else {
@@ -43,13 +48,13 @@ void GameManager::Start() {
   if (prefs.HasKey(PrefKeys::Qual)) {
     fresh.qualityLevel = prefs.GetInt(PrefKeys::Qual);
   } else {
-    fresh.qualityLevel = 2;
-    prefs.SetInt(PrefKeys::Qual, 2);
+    fresh.qualityLevel = SettingDefaults::qualityLevel;
+    prefs.SetInt(PrefKeys::Qual, SettingDefaults::qualityLevel);
     prefs.Save();
   }
   settings = fresh;
 
-  const auto names = engine().assets().List(AssetFolders::BuiltInLevels);
+  const auto names = engine().assets().List(LevelFolders::BuiltIn);
   for (std::size_t i = 0; i < names.size(); ++i) {
     levelsNames.push_back(names[i]);
     if (names[i] == loadName) ID = static_cast<int>(i);

@@ -1,13 +1,17 @@
 #pragma once
 // The one app-wide object: what the menus chose for the next scene, the built-in level list,
 // skin, coins, nickname, room name and settings. Other code reads and writes its fields directly.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/game_world_host.hpp"
 #include "game/settings.hpp"
 #include "platform/component.hpp"
 
 namespace cw {
+
+class Engine;
 
 class GameManager : public Component {
  public:
@@ -27,7 +31,8 @@ class GameManager : public Component {
   std::string roomName;
   Settings settings;
 
-  static GameManager* Instance() { return _instance; }
+  // The engine's one game manager, or null before one woke (or after it went).
+  static GameManager* Instance(const Engine& engine);
 
   void SaveCash();
 
@@ -36,7 +41,8 @@ class GameManager : public Component {
   void OnDestroy() override;
 
  private:
-  static GameManager* _instance;
+  // Serves the world of every scene while this manager lives.
+  std::unique_ptr<GameWorldHost> worldHost_;
 };
 
 }  // namespace cw

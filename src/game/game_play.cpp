@@ -7,7 +7,7 @@
 namespace cw {
 
 void GamePlay::NameUpdate() {
-  auto* gm = GameManager::Instance();
+  auto* gm = GameManager::Instance(engine());
   if (!gm || gm->stillfield) return;
   lvl = gm->loadName;
   if (!gm->creativeMode && !gm->loadCreative && !gm->loadDownloadCreative) lvl = MakeLevelTitle(gm->loadName);

@@ -2,14 +2,16 @@
 // Every key the game keeps in the preference store. No key is ever deleted.
 #include <string>
 
+#include "storage/storage_keys.hpp"
+
 namespace cw::PrefKeys {
 
-inline constexpr const char* Sens = "sens";              // float, look sensitivity (default 8)
-inline constexpr const char* Sound = "sound";            // float, sound volume (default 1)
-inline constexpr const char* Qual = "qual";              // int, graphics quality level (default 2)
+inline constexpr const char* Sens = "sens";              // float, look sensitivity
+inline constexpr const char* Sound = "sound";            // float, sound volume
+inline constexpr const char* Qual = "qual";              // int, graphics quality level
 inline constexpr const char* SkinSelect = "SkinSelect";  // int, selected skin index
 inline constexpr const char* Coins = "Coins";            // int, coin balance
-inline constexpr const char* LastID = "Last_ID";         // int, built-in levels unlocked in sequence
+inline constexpr const char* LastID = StorageKeys::Progress; // int, built-in levels unlocked in sequence
 inline constexpr const char* NumbSkin = "NumbSkin";      // int, number of skins bought
 inline constexpr const char* Name = "Name";              // string, nickname
 inline constexpr const char* QuantityLike = "quantityLike";  // int, likes given from this device

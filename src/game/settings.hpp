@@ -1,16 +1,18 @@
 #pragma once
 #include <string>
 
+#include "game/setting_defaults.hpp"
+
 namespace cw {
 
 // The player's settings; a plain record.
 struct Settings {
   std::string version;
-  int viewDistance = 3;
+  int viewDistance = SettingDefaults::viewDistance;
   bool enableThreading = false;
-  float mouseSensitivity = 0.0f;
-  float soundValue = 0.0f;
-  int qualityLevel = 0;
+  float mouseSensitivity = SettingDefaults::mouseSensitivity;
+  float soundValue = SettingDefaults::soundValue;
+  int qualityLevel = SettingDefaults::qualityLevel;
   int seed = 0;
   int loadDistance = 0;
 };

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "game/scene_names.hpp"
+#include "world/object_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/hinge_joint.hpp"

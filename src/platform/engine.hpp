@@ -37,6 +37,7 @@
 #include "platform/random.hpp"
 #include "platform/routine.hpp"
 #include "platform/scene_manager.hpp"
+#include "platform/singleton_slots.hpp"
 #include "platform/templates.hpp"
 #include "platform/time.hpp"
 
@@ -66,6 +67,8 @@ class Engine {
   Input& input() { return input_; }
   SceneManager& scenes() { return scenes_; }
   Templates& templates() { return templates_; }
+  SingletonSlots& singletons() { return singletons_; }
+  const SingletonSlots& singletons() const { return singletons_; }
 
   // A new root object (or a child of parent, at its local origin) in the current scene.
   GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
@@ -186,6 +189,7 @@ class Engine {
   Input input_;
   SceneManager scenes_;
   Templates templates_;
+  SingletonSlots singletons_;
   RoutineRunner routines_;
 
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;

@@ -3,12 +3,11 @@
 #include <optional>
 #include <unordered_set>
 
-#include "game/game_manager.hpp"
-#include "game/pref_keys.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "storage/nrbf_reader.hpp"
 #include "storage/nrbf_writer.hpp"
+#include "storage/storage_keys.hpp"
 #include "world/world_data.hpp"
 
 namespace cw {
@@ -16,23 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SourceFlags {
-  bool loadCreative = false;
-  bool loadDownloadCreative = false;
-  int ID = 0;
-};
-
-SourceFlags Flags() {
-  if (const GameManager* manager = GameManager::Instance()) {
-    return {manager->loadCreative, manager->loadDownloadCreative, manager->ID};
-  }
-  Log::Write("SaveSystem: no GameManager, using the built-in level source");
-  return {};
-}
-
 // Folder paths keep the trailing separator because the folder is logged as written.
 fs::path ResourcesFolder(const FileSystem& files, std::string_view name) {
-  return fs::path(files.dataDirectory().string() + "/Resources/" + std::string(name) + "/");
+  return fs::path(files.dataDirectory().string() + "/" + LevelFolders::Resources + "/" + std::string(name) + "/");
 }
 
 // The bytes of a level file or asset, or nothing when it could not be read.
@@ -51,12 +36,12 @@ std::shared_ptr<WorldData> Decode(const std::string& worldName, const std::optio
 
 }  // namespace
 
-fs::path SaveSystem::CreatedLevelsFolder(const FileSystem& files) { return ResourcesFolder(files, "CL"); }
+fs::path SaveSystem::CreatedLevelsFolder(const FileSystem& files) { return ResourcesFolder(files, LevelFolders::Created); }
 
-fs::path SaveSystem::DownloadedLevelsFolder(const FileSystem& files) { return ResourcesFolder(files, "DM"); }
+fs::path SaveSystem::DownloadedLevelsFolder(const FileSystem& files) { return ResourcesFolder(files, LevelFolders::Downloaded); }
 
 fs::path SaveSystem::BuiltInLevelsFolder(const FileSystem& files) {
-  return ResourcesFolder(files, BuiltInLevelsAssetFolder);
+  return ResourcesFolder(files, LevelFolders::BuiltIn);
 }
 
 bool SaveSystem::IsSafeLevelName(std::string_view name) {
@@ -83,9 +68,9 @@ std::shared_ptr<GameData> SaveSystem::SaveGame(const std::shared_ptr<WorldData>&
   return root;
 }
 
-bool SaveSystem::SaveWorld(Engine& engine, const std::shared_ptr<WorldData>& world) {
+bool SaveSystem::SaveWorld(Engine& engine, LevelSource source, const std::shared_ptr<WorldData>& world) {
   const FileSystem& files = engine.files();
-  const fs::path folder = Flags().loadCreative ? CreatedLevelsFolder(files) : BuiltInLevelsFolder(files);
+  const fs::path folder = source == LevelSource::BuiltIn ? BuiltInLevelsFolder(files) : CreatedLevelsFolder(files);
   Log::Write(folder.string());
   if (!IsSafeLevelName(world->worldName)) {
     Log::Write("Not saved: \"" + world->worldName + "\" is not a usable level name");
@@ -101,17 +86,16 @@ bool SaveSystem::SaveWorld(Engine& engine, const std::shared_ptr<WorldData>& wor
   return true;
 }
 
-std::shared_ptr<WorldData> SaveSystem::LoadGame(Engine& engine, const std::string& worldName, int seed, int x, int y,
-                                                int z) {
+std::shared_ptr<WorldData> SaveSystem::LoadGame(Engine& engine, LevelSource source, const std::string& worldName,
+                                                int seed, int x, int y, int z, bool newLevelTerrain) {
   if (!IsSafeLevelName(worldName)) {
     Log::Write("Not loaded: \"" + worldName + "\" is not a usable level name");
     return nullptr;
   }
-  const SourceFlags flags = Flags();
-  if (flags.loadCreative) {
+  if (source != LevelSource::BuiltIn) {
     const FileSystem& files = engine.files();
     fs::path folder = CreatedLevelsFolder(files);
-    if (flags.loadDownloadCreative) {
+    if (source == LevelSource::Downloaded) {
       folder = DownloadedLevelsFolder(files);
       Log::Write(folder.string());
     }
@@ -124,12 +108,12 @@ std::shared_ptr<WorldData> SaveSystem::LoadGame(Engine& engine, const std::strin
     auto world = std::make_shared<WorldData>(worldName, seed, x, y, z);
     // The ground type chosen for the new level goes into its first file; a reopened level is
     // marked as loaded and would otherwise lose the choice if it was never saved in between.
-    if (const GameManager* manager = GameManager::Instance()) world->terrainSet = manager->Terrain;
-    SaveWorld(engine, world);
+    world->terrainSet = newLevelTerrain;
+    SaveWorld(engine, source, world);
     return world;
   }
 
-  const std::string asset = std::string(BuiltInLevelsAssetFolder) + "/" + worldName;
+  const std::string asset = std::string(LevelFolders::BuiltIn) + "/" + worldName;
   if (!engine.assets().Exists(asset)) {
     Log::Write(worldName + " Error.");
     return nullptr;
@@ -138,11 +122,11 @@ std::shared_ptr<WorldData> SaveSystem::LoadGame(Engine& engine, const std::strin
   return Decode(worldName, engine.assets().Read(asset));
 }
 
-void SaveSystem::SaveStatus(Engine& engine) {
-  engine.prefs().SetInt(PrefKeys::LastID, Flags().ID + 1);
+void SaveSystem::SaveStatus(Engine& engine, int levelId) {
+  engine.prefs().SetInt(StorageKeys::Progress, levelId + 1);
   engine.prefs().Save();
 }
 
-int SaveSystem::LoadStatus(Engine& engine) { return engine.prefs().GetInt(PrefKeys::LastID, 0); }
+int SaveSystem::LoadStatus(Engine& engine) { return engine.prefs().GetInt(StorageKeys::Progress, 0); }
 
 }  // namespace cw

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "storage/level_folders.hpp"
 #include "world/game_data.hpp"
 
 namespace cw {
@@ -16,9 +17,6 @@ class WorldData;
 
 class SaveSystem {
  public:
-  // The packaged asset folder of the built-in levels; an asset is this + "/" + level name.
-  static constexpr std::string_view BuiltInLevelsAssetFolder = "S-FgT4459";
-
   // Levels the player created in the editor.
   static std::filesystem::path CreatedLevelsFolder(const FileSystem& files);
   // Levels downloaded from the map server.
@@ -34,16 +32,17 @@ class SaveSystem {
   // Columns the loaded file holds but that were never requested follow the requested ones,
   // so opening and saving a level never loses a column.
   static std::shared_ptr<GameData> SaveGame(const std::shared_ptr<WorldData>& world);
-  // Writes the level file atomically; false when the name is unsafe or the write failed.
-  static bool SaveWorld(Engine& engine, const std::shared_ptr<WorldData>& world);
-  // The named level from the source GameManager's flags select, created and saved at once
-  // when a local file is missing; nullptr for a missing built-in level or a file that is
-  // not a valid level (which is left untouched).
-  static std::shared_ptr<WorldData> LoadGame(Engine& engine, const std::string& worldName, int seed, int x, int y,
-                                             int z);
+  // Writes the level file of a level read from source (see LevelSource for the folder);
+  // false when the name is unsafe or the write failed.
+  static bool SaveWorld(Engine& engine, LevelSource source, const std::shared_ptr<WorldData>& world);
+  // The named level from source, created and saved at once when a local file is missing (with
+  // noise terrain when newLevelTerrain is set); nullptr for a missing built-in level or a
+  // file that is not a valid level (which is left untouched).
+  static std::shared_ptr<WorldData> LoadGame(Engine& engine, LevelSource source, const std::string& worldName,
+                                             int seed, int x, int y, int z, bool newLevelTerrain = false);
 
-  // Stores GameManager::ID + 1 as the number of unlocked built-in levels.
-  static void SaveStatus(Engine& engine);
+  // Stores levelId + 1 as the number of unlocked built-in levels, and flushes the store.
+  static void SaveStatus(Engine& engine, int levelId);
   static int LoadStatus(Engine& engine);
 };
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/scene_names.hpp"
+#include "world/object_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"

@@ -7,38 +7,42 @@
 #include <iomanip>
 #include <sstream>
 
-#include "game/game_manager.hpp"
-#include "game/game_play.hpp"
-#include "game/scene_names.hpp"
 #include "platform/cursor.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
-#include "characters/first_person_controller.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/character_controller.hpp"
-#include "platform/render/render_system.hpp"
-#include "storage/save_system.hpp"
+#include "world/object_names.hpp"
+#include "world/world_character.hpp"
+#include "world/world_host.hpp"
 
 namespace cw {
 
-World* World::_instance = nullptr;
+World* World::Instance(const Engine& engine) { return engine.singletons().Get<World>(); }
 
 void World::Awake() {
-  if (_instance && _instance != this) {
+  World* current = Instance(engine());
+  if (current && current != this) {
     engine().Destroy(gameObject());
     return;
   }
-  _instance = this;
+  engine().singletons().Set(this);
 }
 
 void World::OnDestroy() {
   DestroyWorld();
-  if (_instance == this) _instance = nullptr;
+  engine().singletons().Clear(this);
 }
 
 void World::Start() {
-  if (_instance != this) return;
+  if (Instance(engine()) != this) return;
   WorldStart(true);
+}
+
+WorldHost* World::host() const { return engine().singletons().Get<WorldHost>(); }
+
+WorldCharacter* World::character() const {
+  return player && engine().IsAlive(player) ? player->GetComponent<WorldCharacter>() : nullptr;
 }
 
 std::string World::Now() {
@@ -50,21 +54,22 @@ std::string World::Now() {
   return out.str();
 }
 
-int World::viewDistance() const {
-  auto* gm = GameManager::Instance();
-  return gm ? gm->settings.viewDistance : Settings{}.viewDistance;
+// Without a host (the game is shutting down) the last known distance stays in use.
+int World::viewDistance() {
+  if (const WorldHost* h = host()) lastViewDistance_ = h->viewDistance();
+  return lastViewDistance_;
 }
 
 bool World::WorldStart(bool startGame, const std::optional<std::string>& wN) {
-  auto* gm = GameManager::Instance();
+  WorldHost* h = host();
   blockFaces_ = BlockFaces(blockTypes);
 
   // The character: created from its template at the first start, kept across replacements.
   if (!player && startGame && !playerTemplates.empty()) {
     player = engine().Instantiate(playerTemplates, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-    if (auto* controller = player ? player->GetComponent<FirstPersonController>() : nullptr) {
-      finishScreen = controller->finishScreen;
-      gamePlay = controller->gamePlay ? controller->gamePlay->GetComponent<GamePlay>() : nullptr;
+    if (const WorldCharacter* c = character()) {
+      finishScreen = c->finishWindow();
+      gamePlay = c->levelTitle();
     }
   }
   if (!startGame) {
@@ -73,26 +78,26 @@ bool World::WorldStart(bool startGame, const std::optional<std::string>& wN) {
   }
 
   Log::Write("<color=lime>Start " + Now() + "</color>");
-  const std::string name = wN ? *wN : (gm ? gm->loadName : std::string());
-  worldData = SaveSystem::LoadGame(engine(), name, 0, 25, 50, 25);
+  if (!h) {
+    Log::Write("World: nothing hosts the world, no level to open");
+    return false;
+  }
+  const std::string name = wN ? *wN : h->levelName();
+  worldData = h->LoadLevel(name, 0, 25, 50, 25);
   if (!worldData) return false;
   worldData->worldName = name;
-  if (!worldData->set) worldData->terrainSet = gm && gm->Terrain;
+  if (!worldData->set) worldData->terrainSet = h->newLevelTerrain();
   generator_.Set(&biome, worldData->terrainSet);
   worldData->generator = &generator_;
 
-  mode = gm && gm->creativeMode;
+  mode = h->editing();
   if (!mode) {
     if (GameObject* toolbar = engine().Find(ObjectNames::Toolbar)) toolbar->SetActive(false);
   }
   Log::Write(std::to_string(worldData->spawnX) + "/" + std::to_string(worldData->spawnY) + "/" +
              std::to_string(worldData->spawnZ) + "/" + std::to_string(worldData->seed));
 
-  if (gm) {
-    gm->settings.seed = worldData->seed;
-    RenderSystem::Of(engine()).quality().SetQualityLevel(gm->settings.qualityLevel, true);
-    engine().random().InitState(gm->settings.seed);
-  }
+  h->LevelOpened(worldData->seed);
   spawnPosition = glm::vec3(static_cast<float>(worldData->spawnX) + 0.5f, static_cast<float>(worldData->spawnY) + 2.0f,
                             static_cast<float>(worldData->spawnZ) + 0.5f);
 
@@ -191,24 +196,16 @@ void World::DestroyWorld() {
 }
 
 void World::ActivatePlayer(bool activate, bool start) {
-  if (!player) return;
-  auto* mover = player->GetComponent<CharacterController>();
-  auto* controller = player->GetComponent<FirstPersonController>();
-  GameObject* second = player->GetChild(1);
-  if (mover && controller) {
-    mover->SetEnabled(activate);
-    controller->SetEnabled(activate);
-    if (!start && controller->thirdPersonMode && controller->body) controller->body->SetActive(activate);
-    controller->willingness = activate;
-    if (second) second->SetActive(activate);
-    if (!start) controller->respawn = true;
-    if (start || activate) Log::Write("<color=lime>End " + Now() + "</color>");
-    if (!start && !activate) controller->resolution = false;
-  }
+  WorldCharacter* c = character();
+  if (c && c->Activate(activate, start) && (start || activate)) Log::Write("<color=lime>End " + Now() + "</color>");
 }
 
 void World::PlacePlayer(glm::vec3 pos) {
-  if (player) player->transform().SetPosition(pos);
+  if (WorldCharacter* c = character()) {
+    c->Place(pos);
+  } else if (player) {
+    player->transform().SetPosition(pos);
+  }
 }
 
 glm::vec3 World::respawnPoint() const {
@@ -226,7 +223,7 @@ void World::MoveBackPlayer() {
 
 void World::PlayerDeath() {
   MoveBackPlayer();
-  if (auto* controller = player ? player->GetComponent<FirstPersonController>() : nullptr) controller->hisDead = false;
+  if (WorldCharacter* c = character()) c->ClearDeath();
 }
 
 void World::Restart() { MoveBackPlayer(); }
@@ -234,20 +231,18 @@ void World::Restart() { MoveBackPlayer(); }
 void World::Freezing(bool sceneryScreenOn) {
   // The scenery window needs the pointer; the free camera of the editor scene has no behaviour to pause.
   if (auto* cursor = engine().service<Cursor>()) cursor->locked = false;
-  (void)sceneryScreenOn;
+  if (WorldCharacter* c = character()) c->Freeze(sceneryScreenOn);
 }
 
 void World::Update() {
   if (!worldData || !player || !engine().IsAlive(player)) return;
   playerChunkCoord = GetChunkCoordFromVector3(player->transform().position());
   if (!playerChunkCoord.Equals(playerLastChunkCoord)) CheckViewDistance();
-  if (auto* controller = player->GetComponent<FirstPersonController>(); controller && controller->hisDead) {
-    PlayerDeath();
-  }
+  if (const WorldCharacter* c = character(); c && c->hasDied()) PlayerDeath();
   if (!mode) return;
   Input& input = engine().input();
   if (input.GetKeyDown(Key::F3) && debugScreen) debugScreen->SetActive(!debugScreen->activeSelf());
-  if (input.GetKeyDown(Key::F1) || input.GetButtonDown("Save")) SaveSystem::SaveWorld(engine(), worldData);
+  if (input.GetKeyDown(Key::F1) || input.GetButtonDown("Save")) if (WorldHost* h = host()) h->SaveLevel(worldData);
   for (bool pressed : {input.GetKeyDown(Key::E), input.GetButtonDown("Scenery")}) {
     if (pressed && sceneryScreen) {
       sceneryScreen->SetActive(!sceneryScreen->activeSelf());

@@ -1,5 +1,5 @@
 #pragma once
-// The one world of an editor or play scene: loads the level the game manager names, builds the
+// The one world of an editor or play scene: loads the level its host names, builds the
 // chunks around the spawn point, keeps the view around the character, respawns it, and answers
 // voxel queries for everybody else.
 #include <array>
@@ -23,7 +23,9 @@
 
 namespace cw {
 
-class GamePlay;
+class LevelTitleDisplay;
+class WorldCharacter;
+class WorldHost;
 
 class World : public Component {
  public:
@@ -49,10 +51,11 @@ class World : public Component {
   ChunkCoord playerLastChunkCoord;
   std::vector<GameObject*> scenerObj;
   GameObject* finishScreen = nullptr;
-  GamePlay* gamePlay = nullptr;
+  LevelTitleDisplay* gamePlay = nullptr;
   std::shared_ptr<WorldData> worldData;
 
-  static World* Instance() { return _instance; }
+  // The engine's one world, or null when its scene has none.
+  static World* Instance(const Engine& engine);
 
   // Loads and builds a level; startGame false replaces the running level in the same scene.
   // Returns false when the level could not be loaded (nothing is built then).
@@ -87,10 +90,13 @@ class World : public Component {
   void MoveBackPlayer();
   // The last checkpoint, or the spawn point when none was reached.
   glm::vec3 respawnPoint() const;
-  int viewDistance() const;
+  int viewDistance();
+  WorldHost* host() const;
+  // The character's side of the world's calls, or null when the character object has none.
+  WorldCharacter* character() const;
   static std::string Now();
 
-  static World* _instance;
+  int lastViewDistance_ = 3;
   BlockFaces blockFaces_;
   LevelGenerator generator_;
 };

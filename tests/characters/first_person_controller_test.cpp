@@ -5,7 +5,7 @@
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
-#include "game/scenes.hpp"
+#include "app/scenes.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/headless_runner.hpp"
 #include "platform/physics/collider.hpp"
@@ -26,11 +26,11 @@ class FirstPersonControllerTest : public testing::Test {
     RegisterTemplates(runner->engine());
     RegisterScenes(runner->engine());
     ASSERT_TRUE(runner->LoadScene(SceneNames::Play));
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runner->engine());
     gm->loadName = "flat";
     gm->loadCreative = true;
     runner->RunFrames(2);
-    world = World::Instance();
+    world = World::Instance(runner->engine());
     ASSERT_NE(world, nullptr);
     ASSERT_NE(world->player, nullptr);
     fpc = world->player->GetComponent<FirstPersonController>();
@@ -99,7 +99,7 @@ TEST_F(FirstPersonControllerTest, FallRulesAtTheirBorders) {
   for (const Case& c : {Case{false, 60.0f, 40.0f, false}, Case{false, 60.0f, 39.9f, true},
                         Case{true, 0.0f, 10.0f, true}, Case{true, 0.0f, 10.05f, false}}) {
     SCOPED_TRACE(std::to_string(c.notAirDie) + " " + std::to_string(c.y));
-    GameManager::Instance()->notAirDie = c.notAirDie;
+    GameManager::Instance(runner->engine())->notAirDie = c.notAirDie;
     fpc->hisDead = false;
     fpc->playerOffset = glm::vec3(25.5f, c.offsetY, 25.5f);
     mover->SetEnabled(false);

@@ -91,7 +91,7 @@ TEST_F(GameManagerTest, SecondCopyRemovesItselfAndTheFirstSurvivesSceneLoads) {
   live->settings.mouseSensitivity = 5.0f;  // unsaved
   engine->scenes().LoadScene("Other");
   engine->Step(0.02f);
-  EXPECT_EQ(GameManager::Instance(), live);
+  EXPECT_EQ(GameManager::Instance(*engine), live);
   EXPECT_EQ(engine->FindObjectsOfType<GameManager>().size(), 1u);
   EXPECT_EQ(live->settings.mouseSensitivity, 5.0f);
 }

@@ -8,7 +8,7 @@
 #include "game/arrow_script.hpp"
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
-#include "game/scenes.hpp"
+#include "app/scenes.hpp"
 #include "game/fly_arrow.hpp"
 #include "game/lava_animation.hpp"
 #include "game/scenery_templates.hpp"
@@ -110,10 +110,10 @@ TEST(ArrowInPlayScene, ArrowFromTheShooterPushesThePlayerAlongItsFlight) {
   RegisterTemplates(runner.engine());
   RegisterScenes(runner.engine());
   ASSERT_TRUE(runner.LoadScene(SceneNames::Play));
-  GameManager::Instance()->loadName = "flat";
-  GameManager::Instance()->loadCreative = true;
+  GameManager::Instance(runner.engine())->loadName = "flat";
+  GameManager::Instance(runner.engine())->loadCreative = true;
   runner.RunFrames(2);
-  World* world = World::Instance();
+  World* world = World::Instance(runner.engine());
   ASSERT_NE(world, nullptr);
   ASSERT_NE(world->player, nullptr);
   auto* fpc = world->player->GetComponent<FirstPersonController>();

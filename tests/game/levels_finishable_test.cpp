@@ -12,7 +12,8 @@
 #include "game/game_manager.hpp"
 #include "game/level_list.hpp"
 #include "game/scene_names.hpp"
-#include "game/scenes.hpp"
+#include "storage/level_folders.hpp"
+#include "app/scenes.hpp"
 #include "platform/headless_runner.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/character_controller.hpp"
@@ -26,7 +27,7 @@ namespace {
 constexpr float kStep = 0.02f;
 constexpr int kTimeLimitFrames = static_cast<int>(120.0f / kStep);
 
-std::vector<std::string> BuiltInLevels() { return AssetStore(DefaultAssetDirectory()).List(AssetFolders::BuiltInLevels); }
+std::vector<std::string> BuiltInLevels() { return AssetStore(DefaultAssetDirectory()).List(LevelFolders::BuiltIn); }
 
 struct PlayResult {
   bool finished = false;
@@ -42,7 +43,7 @@ class LevelsFinishableTest : public testing::TestWithParam<std::string> {
  protected:
   PlayResult play(const std::string& name, const std::vector<test::Waypoint>& route) {
     AssetStore assets(DefaultAssetDirectory());
-    const auto names = assets.List(AssetFolders::BuiltInLevels);
+    const auto names = assets.List(LevelFolders::BuiltIn);
     const int index = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     const auto notAirDie = LoadNotAirDieLevels(assets);
     EXPECT_TRUE(notAirDie.ok()) << notAirDie.error;
@@ -55,12 +56,12 @@ class LevelsFinishableTest : public testing::TestWithParam<std::string> {
       ADD_FAILURE() << "no play scene";
       return run;
     }
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runner.engine());
     gm->loadName = name;
     gm->ID = index;
     gm->notAirDie = IsNotAirDie(notAirDie.value, index);
     runner.RunFrames(2, kStep);
-    World* world = World::Instance();
+    World* world = World::Instance(runner.engine());
     if (!world || !world->player) {
       ADD_FAILURE() << "the level did not start";
       return run;

@@ -8,6 +8,7 @@
 #include "platform/preference_store.hpp"
 #include "storage/nrbf_reader.hpp"
 #include "storage/nrbf_writer.hpp"
+#include "game/game_saves.hpp"
 #include "storage/save_system.hpp"
 #include "support/temp_dir.hpp"
 
@@ -55,7 +56,7 @@ class SaveSystemTest : public testing::Test {
 
 TEST_F(SaveSystemTest, MissingCreatedLevelIsWrittenAtOnce) {
   UseSource(true, false);
-  auto world = SaveSystem::LoadGame(engine, "Fresh", 0, 25, 50, 25);
+  auto world = GameSaves::LoadGame(engine, "Fresh", 0, 25, 50, 25);
   ASSERT_TRUE(world);
   EXPECT_FALSE(world->set);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"Fresh not found. Creating new world.", folder("CL"), "Saved 0"}));
@@ -68,7 +69,7 @@ TEST_F(SaveSystemTest, MissingCreatedLevelIsWrittenAtOnce) {
 
 TEST_F(SaveSystemTest, MissingDownloadedLevelIsCreatedAmongCreatedLevels) {
   UseSource(true, true);
-  ASSERT_TRUE(SaveSystem::LoadGame(engine, "Gift", 3, 1, 2, 3));
+  ASSERT_TRUE(GameSaves::LoadGame(engine, "Gift", 3, 1, 2, 3));
   EXPECT_EQ(log.lines().front(), folder("DM"));
   EXPECT_TRUE(log.contains("Gift not found. Creating new world."));
   EXPECT_TRUE(fs::exists(createdFile("Gift")));
@@ -87,7 +88,7 @@ TEST_F(SaveSystemTest, EachSourceLoadsItsOwnFile) {
   for (const auto& c : {Case{true, false, "Mine"}, Case{true, true, "Theirs"}, Case{false, false, "Level 1"}}) {
     log.clear();
     UseSource(c.creative, c.downloaded);
-    auto world = SaveSystem::LoadGame(engine, c.name, 9, 9, 9, 9);
+    auto world = GameSaves::LoadGame(engine, c.name, 9, 9, 9, 9);
     ASSERT_TRUE(world) << c.name;
     EXPECT_EQ(world->worldName, c.name);
     EXPECT_TRUE(world->set);
@@ -98,7 +99,7 @@ TEST_F(SaveSystemTest, EachSourceLoadsItsOwnFile) {
 
 TEST_F(SaveSystemTest, MissingBuiltInLevelIsAnError) {
   UseSource(false, false);
-  EXPECT_EQ(SaveSystem::LoadGame(engine, "Nowhere", 0, 25, 50, 25), nullptr);
+  EXPECT_EQ(GameSaves::LoadGame(engine, "Nowhere", 0, 25, 50, 25), nullptr);
   EXPECT_EQ(log.lines(), std::vector<std::string>{"Nowhere Error."});
   EXPECT_FALSE(fs::exists(fs::path(folder("S-FgT4459"))));
 }
@@ -127,7 +128,7 @@ TEST_F(SaveSystemTest, InvalidLevelIsReportedAndLeftUntouched) {
     }
     log.clear();
     UseSource(c.creative, c.downloaded);
-    EXPECT_EQ(SaveSystem::LoadGame(engine, "Bad", 0, 25, 50, 25), nullptr) << c.file;
+    EXPECT_EQ(GameSaves::LoadGame(engine, "Bad", 0, 25, 50, 25), nullptr) << c.file;
     bool reported = false;
     for (const auto& line : log.lines()) reported |= line.starts_with("Bad is not a valid level: ");
     EXPECT_TRUE(reported) << c.file;
@@ -137,14 +138,14 @@ TEST_F(SaveSystemTest, InvalidLevelIsReportedAndLeftUntouched) {
 
 TEST_F(SaveSystemTest, SavingTwiceWritesIdenticalBytes) {
   UseSource(true, false);
-  auto world = SaveSystem::LoadGame(engine, "Twice", 0, 25, 50, 25);
+  auto world = GameSaves::LoadGame(engine, "Twice", 0, 25, 50, 25);
   ASSERT_TRUE(world);
   world->RequestChunk({20, 20}, true)->at(1, 2, 3) = 7;
   world->RequestChunk({30, 20}, true);
   world->AddToExpelledSceneryList({1.5f, 2.5f, 3.5f}, 4, nullptr, 90.0f);
-  ASSERT_TRUE(SaveSystem::SaveWorld(engine, world));
+  ASSERT_TRUE(GameSaves::SaveWorld(engine, world));
   auto first = engine.files().ReadAll(createdFile("Twice"));
-  ASSERT_TRUE(SaveSystem::SaveWorld(engine, world));
+  ASSERT_TRUE(GameSaves::SaveWorld(engine, world));
   EXPECT_EQ(engine.files().ReadAll(createdFile("Twice")), first);
   EXPECT_EQ(log.count("Saved 2"), 2);
 }
@@ -156,12 +157,12 @@ TEST_F(SaveSystemTest, ColumnsNeverRequestedSurviveASave) {
   auto c = test::MakeColumn(20, 0, 4);
   put(createdFile("Keep"), WriteLevel(*test::MakeLevel("Keep", {a, b, nullptr, laterB, c}, {})));
   UseSource(true, false);
-  auto world = SaveSystem::LoadGame(engine, "Keep", 0, 25, 50, 25);
+  auto world = GameSaves::LoadGame(engine, "Keep", 0, 25, 50, 25);
   ASSERT_TRUE(world);
   world->RequestChunk({20, 0}, true)->at(0, 0, 0) = 99;
   world->RequestChunk({50, 50}, true);
 
-  ASSERT_TRUE(SaveSystem::SaveWorld(engine, world));
+  ASSERT_TRUE(GameSaves::SaveWorld(engine, world));
   EXPECT_TRUE(log.contains("Saved 2"));
   auto saved = readBack(createdFile("Keep"));
   ASSERT_TRUE(saved && saved->chunksSave);
@@ -178,9 +179,9 @@ TEST_F(SaveSystemTest, NamesThatLeaveTheFolderAreRefused) {
   const std::string names[] = {"", "..", "../escape", "x..y", "a/b", "a\\b", std::string("a\0b", 3), "/abs"};
   for (const auto& name : names) {
     EXPECT_FALSE(SaveSystem::IsSafeLevelName(name)) << name;
-    EXPECT_EQ(SaveSystem::LoadGame(engine, name, 0, 25, 50, 25), nullptr) << name;
+    EXPECT_EQ(GameSaves::LoadGame(engine, name, 0, 25, 50, 25), nullptr) << name;
     auto world = std::make_shared<WorldData>(name, 0, 25, 50, 25);
-    EXPECT_FALSE(SaveSystem::SaveWorld(engine, world)) << name;
+    EXPECT_FALSE(GameSaves::SaveWorld(engine, world)) << name;
   }
   EXPECT_FALSE(fs::exists(folder("CL")));
   EXPECT_FALSE(fs::exists(data.path() / "Resources" / "escape.txt"));
@@ -188,10 +189,10 @@ TEST_F(SaveSystemTest, NamesThatLeaveTheFolderAreRefused) {
 }
 
 TEST_F(SaveSystemTest, ProgressCounterIsStoredAndFlushed) {
-  EXPECT_EQ(SaveSystem::LoadStatus(engine), 0);
+  EXPECT_EQ(GameSaves::LoadStatus(engine), 0);
   manager->ID = 4;
-  SaveSystem::SaveStatus(engine);
-  EXPECT_EQ(SaveSystem::LoadStatus(engine), 5);
+  GameSaves::SaveStatus(engine);
+  EXPECT_EQ(GameSaves::LoadStatus(engine), 5);
   EXPECT_EQ(PreferenceStore(data.path() / "prefs.json").GetInt("Last_ID"), 5);
 }
 
@@ -200,9 +201,9 @@ TEST(SaveSystemWithoutManagerTest, FlagsCountAsUnset) {
   test::TempDir assets;
   Engine engine(EngineConfig{data.path(), assets.path()});
   LogCapture log;
-  SaveSystem::SaveStatus(engine);
-  EXPECT_EQ(SaveSystem::LoadStatus(engine), 1);
-  EXPECT_EQ(SaveSystem::LoadGame(engine, "Any", 0, 25, 50, 25), nullptr);
+  GameSaves::SaveStatus(engine);
+  EXPECT_EQ(GameSaves::LoadStatus(engine), 1);
+  EXPECT_EQ(GameSaves::LoadGame(engine, "Any", 0, 25, 50, 25), nullptr);
   EXPECT_TRUE(log.contains("Any Error."));
   EXPECT_GE(log.count("SaveSystem: no GameManager, using the built-in level source"), 1);
 }

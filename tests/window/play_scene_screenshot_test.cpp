@@ -7,7 +7,7 @@
 #include "game/game_manager.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "game/scene_names.hpp"
-#include "game/scenes.hpp"
+#include "app/scenes.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/png_codec.hpp"
 #include "platform/sdl/window_runner.hpp"
@@ -27,7 +27,7 @@ struct PlayWindow {
     RegisterTemplates(engine);
     RegisterScenes(engine);
     if (!engine.scenes().LoadScene(SceneNames::Play)) return false;
-    GameManager::Instance()->loadName = "level_1";
+    GameManager::Instance(engine)->loadName = "level_1";
     return true;
   }
   test::TempDir dir;
@@ -42,7 +42,7 @@ TEST(PlaySceneScreenshotTest, FirstLevelIsVisible) {
   ASSERT_TRUE(play.open());
   auto& runner = play.runner;
   runner->StepFrame();
-  World* world = World::Instance();
+  World* world = World::Instance(play.engine);
   ASSERT_NE(world, nullptr);
   ASSERT_NE(world->player, nullptr);
   // Hold the character still and look down at the course from above its start.
@@ -79,7 +79,7 @@ TEST(PlaySceneScreenshotTest, ThirdPersonShowsTheCharacterInTheLevel) {
   ASSERT_TRUE(play.open());
   auto& runner = play.runner;
   for (int i = 0; i < 3; ++i) runner->StepFrame();
-  auto* controller = World::Instance()->player->GetComponent<FirstPersonController>();
+  auto* controller = World::Instance(play.engine)->player->GetComponent<FirstPersonController>();
   ASSERT_NE(controller, nullptr);
   ASSERT_NE(controller->body, nullptr);
   controller->thirdPersonMode = true;

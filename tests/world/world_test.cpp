@@ -4,11 +4,12 @@
 
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
-#include "game/scenes.hpp"
+#include "app/scenes.hpp"
 #include "platform/headless_runner.hpp"
 #include "platform/log.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "game/game_saves.hpp"
 #include "storage/save_system.hpp"
 #include "support/temp_dir.hpp"
 #include "world/world.hpp"
@@ -24,14 +25,14 @@ class WorldTest : public testing::Test {
     RegisterTemplates(runner->engine());
     RegisterScenes(runner->engine());
     ASSERT_TRUE(runner->LoadScene(SceneNames::Play));
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runner->engine());
     ASSERT_NE(gm, nullptr);
     gm->loadName = name;
     gm->loadCreative = !name.starts_with("level_");
     gm->Terrain = terrain;
     gm->creativeMode = creative;
     runner->RunFrames(1);
-    world = World::Instance();
+    world = World::Instance(runner->engine());
     ASSERT_NE(world, nullptr);
     ASSERT_NE(world->worldData, nullptr);
   }
@@ -100,7 +101,7 @@ TEST_F(WorldTest, FreshFlatLevelSavesTheShownAndTheBorderingColumns) {
   start(false);
   // The save file exists from the start: with no columns, since none had been requested.
   ASSERT_TRUE(runner->engine().files().Exists(SaveSystem::CreatedLevelsFolder(runner->engine().files()) / "test_level.txt"));
-  EXPECT_TRUE(SaveSystem::SaveWorld(runner->engine(), world->worldData));
+  EXPECT_TRUE(GameSaves::SaveWorld(runner->engine(), world->worldData));
   EXPECT_TRUE(log.contains("Saved 48"));
   EXPECT_EQ(world->worldData->modifiedChunks.size(), 48u);
 }
@@ -144,8 +145,8 @@ TEST_F(WorldTest, DeathReturnsToTheCheckpointOrTheSpawn) {
 
 TEST_F(WorldTest, ReplacingTheLevelKeepsOnlyTheNewChunks) {
   start(false);
-  GameManager::Instance()->Terrain = true;
-  GameManager::Instance()->loadName = "second";
+  GameManager::Instance(runner->engine())->Terrain = true;
+  GameManager::Instance(runner->engine())->loadName = "second";
   ASSERT_TRUE(world->WorldStart(false));
   ASSERT_TRUE(world->WorldStart(false));
   EXPECT_EQ(world->worldData->worldName, "second");

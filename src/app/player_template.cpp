@@ -1,11 +1,11 @@
-#include "characters/player_template.hpp"
+#include "app/player_template.hpp"
 
 #include "characters/first_person_controller.hpp"
 #include "characters/look_at_point_pos.hpp"
 #include "game/character_model.hpp"
 #include "game/game_manager.hpp"
 #include "game/tuning_file.hpp"
-#include "game/scene_names.hpp"
+#include "world/object_names.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine.hpp"
@@ -57,7 +57,7 @@ GameObject* BuildPlayer(Engine& engine) {
   root->AddComponent<AudioSource>();
 
   // The model's feet sit at the capsule's bottom.
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance(engine);
   GameObject* body = BuildCharacterModel(engine, root, gm ? gm->setSkinIndex : 0);
   if (body) body->transform().SetLocalPosition(glm::vec3(0.0f, -height / 2.0f, 0.0f));
 

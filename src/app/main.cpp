@@ -9,7 +9,9 @@
 #include "game/game_manager.hpp"
 #include "game/level_list.hpp"
 #include "game/scene_names.hpp"
-#include "game/scenes.hpp"
+#include "storage/level_folders.hpp"
+#include "world/object_names.hpp"
+#include "app/scenes.hpp"
 #include "platform/cursor.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless_runner.hpp"
@@ -37,9 +39,9 @@ struct Options {
 
 // The level scenes read GameManager when they start, so the choice is written before the first frame.
 void chooseLevel(cw::Engine& engine, const Options& options) {
-  cw::GameManager* gm = cw::GameManager::Instance();
+  cw::GameManager* gm = cw::GameManager::Instance(engine);
   if (!gm) return;
-  const auto names = engine.assets().List(cw::AssetFolders::BuiltInLevels);
+  const auto names = engine.assets().List(cw::LevelFolders::BuiltIn);
   std::string level = options.level;
   if (level.empty() && !names.empty()) level = names.front();
   gm->loadName = level;
@@ -50,8 +52,8 @@ void chooseLevel(cw::Engine& engine, const Options& options) {
   }
 }
 
-void applyView(const Options& options) {
-  cw::World* world = cw::World::Instance();
+void applyView(const cw::Engine& engine, const Options& options) {
+  cw::World* world = cw::World::Instance(engine);
   if (!world || !world->player) return;
   if (options.view.size() == 2) {
     world->player->transform().SetEulerAngles(glm::vec3(options.view[1], options.view[0], 0.0f));
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
 #ifdef CUBEWORTH_WITH_WINDOW
   if (window) {
     window->StepFrame();  // the level starts in the first frame
-    applyView(options);
+    applyView(engine, options);
     window->Run(frames < 0 ? -1 : std::max(frames - 1, 0));
     if (!options.screenshot.empty() && !window->device().Screenshot(options.screenshot)) {
       std::cerr << "cubeworth: could not write " << options.screenshot << "\n";
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
     engine.Step(1.0f / 60.0f);
-    if (i == 0) applyView(options);
+    if (i == 0) applyView(engine, options);
   }
   return 0;
 }

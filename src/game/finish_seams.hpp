@@ -1,0 +1,24 @@
+#pragma once
+// What the finish sequence hands to the parts that come around it: the coin rule of the shop
+// and the race's side of a finish. Each puts itself in the engine's singleton slots; without
+// them a finish pays nothing and is a single-player finish.
+
+namespace cw {
+
+class FinishReward {
+ public:
+  virtual ~FinishReward() = default;
+  // Coins for the first completion of the built-in level with this index.
+  virtual int RewardFor(int levelId) = 0;
+};
+
+class RaceFinish {
+ public:
+  virtual ~RaceFinish() = default;
+  // The local player finished in a race: announce it (once per player) and open the race form
+  // of the finish window. True when this client is the room's master, which alone pays and
+  // stores progress.
+  virtual bool AnnounceLocalFinish() = 0;
+};
+
+}  // namespace cw

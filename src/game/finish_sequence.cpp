@@ -1,0 +1,54 @@
+#include "game/finish_sequence.hpp"
+
+#include <string>
+
+#include "game/finish_seams.hpp"
+#include "game/game_manager.hpp"
+#include "game/game_saves.hpp"
+#include "platform/analytics.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/ui/text_label.hpp"
+
+namespace cw {
+
+bool FinishSequence::Run(Engine& engine, const FinishParts& parts) {
+  if (parts.finishWindow) parts.finishWindow->SetActive(true);
+  GameManager* gm = GameManager::Instance(engine);
+  if (!gm) return false;
+
+  RaceFinish* race = gm->online ? engine.singletons().Get<RaceFinish>() : nullptr;
+  if (race && !race->AnnounceLocalFinish()) {
+    // Another client of the room is the master: it pays and stores; here only the event.
+    if (gm->ID >= GameSaves::LoadStatus(engine)) {
+      if (auto* analytics = engine.service<Analytics>()) analytics->LogLevelUp(gm->ID + 1);
+    }
+    return true;
+  }
+  SetCoinText(parts, 0);
+  RecordProgress(engine, parts);
+  return true;
+}
+
+void FinishSequence::RecordProgress(Engine& engine, const FinishParts& parts) {
+  GameManager* gm = GameManager::Instance(engine);
+  // Only the level index counts, whatever the level's source.
+  if (gm->ID < GameSaves::LoadStatus(engine)) return;
+  GameSaves::SaveStatus(engine);
+  if (FinishReward* reward = engine.singletons().Get<FinishReward>()) {
+    const int coins = reward->RewardFor(gm->ID);
+    gm->cash += coins;
+    Log::Write("AddCash: " + (parts.coinText ? parts.coinText->name() : std::string()));
+    SetCoinText(parts, coins);
+    gm->SaveCash();
+  }
+  // A failed report is dropped: the finish goes on without it.
+  if (auto* analytics = engine.service<Analytics>()) analytics->LogLevelUp(gm->ID + 1);
+}
+
+void FinishSequence::SetCoinText(const FinishParts& parts, int coins) {
+  if (!parts.coinText) return;
+  if (auto* label = parts.coinText->GetComponentInChildren<TextLabel>(true)) label->text = "+" + std::to_string(coins);
+}
+
+}  // namespace cw

@@ -1,0 +1,44 @@
+#include "game/game_world_host.hpp"
+
+#include "game/game_manager.hpp"
+#include "game/game_saves.hpp"
+#include "platform/engine.hpp"
+#include "platform/render/render_system.hpp"
+
+namespace cw {
+
+std::string GameWorldHost::levelName() const {
+  const GameManager* gm = GameManager::Instance(engine_);
+  return gm ? gm->loadName : std::string();
+}
+
+bool GameWorldHost::editing() const {
+  const GameManager* gm = GameManager::Instance(engine_);
+  return gm && gm->creativeMode;
+}
+
+bool GameWorldHost::newLevelTerrain() const {
+  const GameManager* gm = GameManager::Instance(engine_);
+  return gm && gm->Terrain;
+}
+
+int GameWorldHost::viewDistance() const {
+  const GameManager* gm = GameManager::Instance(engine_);
+  return gm ? gm->settings.viewDistance : SettingDefaults::viewDistance;
+}
+
+std::shared_ptr<WorldData> GameWorldHost::LoadLevel(const std::string& name, int seed, int x, int y, int z) {
+  return GameSaves::LoadGame(engine_, name, seed, x, y, z);
+}
+
+bool GameWorldHost::SaveLevel(const std::shared_ptr<WorldData>& world) { return GameSaves::SaveWorld(engine_, world); }
+
+void GameWorldHost::LevelOpened(int seed) {
+  GameManager* gm = GameManager::Instance(engine_);
+  if (!gm) return;
+  gm->settings.seed = seed;
+  RenderSystem::Of(engine_).quality().SetQualityLevel(gm->settings.qualityLevel, true);
+  engine_.random().InitState(gm->settings.seed);
+}
+
+}  // namespace cw
