@@ -55,6 +55,19 @@ TEST_F(GameManagerTest, FirstRunWritesAndFlushesTheSettingDefaults) {
   EXPECT_EQ(onDisk.GetInt(PrefKeys::Qual), 2);
 }
 
+// Code that runs without a game manager falls back on a fresh record: it must agree with what a
+// first run stores, or the look speed changes when the manager is missing.
+TEST_F(GameManagerTest, AFreshSettingsRecordAgreesWithTheFirstRun) {
+  auto engine = makeEngine();
+  auto* gm = addManager(*engine);
+  engine->Step(0.02f);
+  const Settings fresh;
+  EXPECT_EQ(fresh.viewDistance, gm->settings.viewDistance);
+  EXPECT_EQ(fresh.mouseSensitivity, gm->settings.mouseSensitivity);
+  EXPECT_EQ(fresh.soundValue, gm->settings.soundValue);
+  EXPECT_EQ(fresh.qualityLevel, gm->settings.qualityLevel);
+}
+
 TEST_F(GameManagerTest, StoredValuesAreReadWithoutWriting) {
   {
     PreferenceStore prefs(data.path() / "prefs.json");

@@ -97,6 +97,30 @@ TEST_F(SaveSystemTest, EachSourceLoadsItsOwnFile) {
   }
 }
 
+// Called with the source spelled out, the save system needs no game manager: the flags only
+// pick the source for the callers that have one.
+TEST_F(SaveSystemTest, TheSourceCanBeGivenWithoutAGameManager) {
+  engine.DestroyImmediate(manager->gameObject());
+  put(fs::path(folder("DM")) / "Theirs.txt", WriteLevel(*test::MakeLevel("Theirs", {}, {})));
+  putAsset("Level 1", WriteLevel(*test::MakeLevel("Level 1", {}, {})));
+  struct Case {
+    LevelSource source;
+    const char* name;
+    const char* savedTo;
+  };
+  for (const auto& c : {Case{LevelSource::Downloaded, "Theirs", "CL"}, Case{LevelSource::Created, "New", "CL"},
+                        Case{LevelSource::BuiltIn, "Level 1", "S-FgT4459"}}) {
+    auto world = SaveSystem::LoadGame(engine, c.source, c.name, 0, 25, 50, 25, true);
+    ASSERT_TRUE(world) << c.name;
+    ASSERT_TRUE(SaveSystem::SaveWorld(engine, c.source, world)) << c.name;
+    EXPECT_TRUE(fs::exists(fs::path(folder(c.savedTo)) / (std::string(c.name) + ".txt"))) << c.name;
+  }
+  auto created = readBack(createdFile("New"));
+  ASSERT_TRUE(created);
+  EXPECT_TRUE(created->worldData->terrainSet) << "a level created now takes the ground it was asked for";
+  EXPECT_FALSE(log.contains("SaveSystem: no GameManager, using the built-in level source"));
+}
+
 TEST_F(SaveSystemTest, MissingBuiltInLevelIsAnError) {
   UseSource(false, false);
   EXPECT_EQ(GameSaves::LoadGame(engine, "Nowhere", 0, 25, 50, 25), nullptr);
