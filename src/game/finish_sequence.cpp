@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/coins.hpp"
 #include "game/finish_seams.hpp"
 #include "game/game_manager.hpp"
 #include "game/game_saves.hpp"
@@ -37,7 +38,7 @@ void FinishSequence::RecordProgress(Engine& engine, const FinishParts& parts) {
   GameSaves::SaveStatus(engine);
   if (FinishReward* reward = engine.singletons().Get<FinishReward>()) {
     const int coins = reward->RewardFor(gm->ID);
-    gm->cash += coins;
+    gm->cash = Coins::Add(gm->cash, coins);
     Log::Write("AddCash: " + (parts.coinText ? parts.coinText->name() : std::string()));
     SetCoinText(parts, coins);
     gm->SaveCash();

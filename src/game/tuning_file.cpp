@@ -1,5 +1,7 @@
 #include "game/tuning_file.hpp"
 
+#include <limits>
+
 #include "platform/log.hpp"
 #include "world/asset_json.hpp"
 
@@ -18,6 +20,12 @@ TuningFile::TuningFile(const AssetStore& assets, const std::string& assetPath) {
 
 void TuningFile::Read(const char* key, float& field) const {
   if (doc_.contains(key) && doc_[key].is_number()) field = doc_[key].get<float>();
+}
+
+void TuningFile::Read(const char* key, int& field) const {
+  if (!doc_.contains(key) || !doc_[key].is_number_integer()) return;
+  const auto value = doc_[key].get<long long>();
+  if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) field = static_cast<int>(value);
 }
 
 void TuningFile::Read(const char* key, bool& field) const {

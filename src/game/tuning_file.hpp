@@ -19,6 +19,8 @@ class TuningFile {
   bool loaded() const { return loaded_; }
 
   void Read(const char* key, float& field) const;
+  // Whole numbers only: 2.5 for a count is damage, not a value.
+  void Read(const char* key, int& field) const;
   void Read(const char* key, bool& field) const;
   void Read(const char* key, glm::vec3& field) const;
 
