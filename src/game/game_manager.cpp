@@ -1,5 +1,6 @@
 #include "game/game_manager.hpp"
 
+#include "game/option_panel.hpp"
 #include "game/pref_keys.hpp"
 #include "game/setting_defaults.hpp"
 #include "storage/level_folders.hpp"
@@ -53,6 +54,7 @@ void GameManager::Start() {
     prefs.Save();
   }
   settings = fresh;
+  ApplySoundVolume(engine(), settings.soundValue);
 
   const auto names = engine().assets().List(LevelFolders::BuiltIn);
   for (std::size_t i = 0; i < names.size(); ++i) {

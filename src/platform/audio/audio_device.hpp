@@ -18,6 +18,9 @@ class AudioDevice {
   virtual void Stop(int voice) = 0;
   virtual bool IsPlaying(int voice) const = 0;
   virtual void SetVolume(int voice, float volume) = 0;
+  // The volume of everything the device plays, 0..1 (the player's sound setting).
+  virtual void SetMasterVolume(float volume) = 0;
+  virtual float masterVolume() const = 0;
 };
 
 // The engine's sound service; a headless one is installed when the engine has none yet, so a

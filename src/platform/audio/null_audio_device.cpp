@@ -1,5 +1,7 @@
 #include "platform/audio/null_audio_device.hpp"
 
+#include <algorithm>
+
 #include "platform/engine.hpp"
 #include "platform/time.hpp"
 
@@ -31,6 +33,8 @@ bool NullAudioDevice::IsPlaying(int voice) const {
 void NullAudioDevice::SetVolume(int voice, float volume) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
 }
+
+void NullAudioDevice::SetMasterVolume(float volume) { master_ = std::clamp(volume, 0.0f, 1.0f); }
 
 float NullAudioDevice::volumeOf(int voice) const {
   return IsPlaying(voice) ? voices_.at(voice).volume : -1.0f;

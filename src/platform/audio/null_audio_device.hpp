@@ -28,6 +28,8 @@ class NullAudioDevice : public AudioDevice {
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetVolume(int voice, float volume) override;
+  void SetMasterVolume(float volume) override;
+  float masterVolume() const override { return master_; }
 
   // The most recent starts, oldest first (at most kMaxRecorded).
   const std::vector<Played>& played() const { return played_; }
@@ -45,6 +47,7 @@ class NullAudioDevice : public AudioDevice {
   std::vector<Played> played_;
   std::unordered_map<int, Voice> voices_;
   int nextVoice_ = 1;
+  float master_ = 1.0f;
 };
 
 }  // namespace cw

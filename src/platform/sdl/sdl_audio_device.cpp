@@ -115,6 +115,11 @@ void SdlAudioDevice::SetVolume(int voice, float volume) {
   if (const int channel = channelOf(voice); channel >= 0) Mix_Volume(channel, mixVolume(volume));
 }
 
+void SdlAudioDevice::SetMasterVolume(float volume) {
+  master_ = std::clamp(volume, 0.0f, 1.0f);
+  Mix_MasterVolume(mixVolume(master_));
+}
+
 void InstallAudio(Engine& engine) {
   if (auto device = SdlAudioDevice::Open()) {
     engine.SetService<AudioDevice>(std::move(device));

@@ -27,6 +27,8 @@ class SdlAudioDevice : public AudioDevice {
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetVolume(int voice, float volume) override;
+  void SetMasterVolume(float volume) override;
+  float masterVolume() const override { return master_; }
 
  private:
   struct Converted {
@@ -42,6 +44,7 @@ class SdlAudioDevice : public AudioDevice {
   Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
   int channelOf(int voice) const;
 
+  float master_ = 1.0f;
   int rate_;
   unsigned short format_;
   int channels_;
