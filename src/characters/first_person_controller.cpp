@@ -246,8 +246,7 @@ void FirstPersonController::FinishSequence() {
   finished = true;
   if (!FinishSequence::Run(engine(), {finishScreen, addingCash})) return;
   // The finish window stops the character until a button moves on.
-  SetEnabled(false);
-  if (m_CharacterController) m_CharacterController->SetEnabled(false);
+  Halt();
 }
 
 bool FirstPersonController::Activate(bool activate, bool start) {
@@ -264,6 +263,11 @@ bool FirstPersonController::Activate(bool activate, bool start) {
 }
 
 void FirstPersonController::Place(glm::vec3 position) { transform().SetPosition(position); }
+
+void FirstPersonController::Halt() {
+  SetEnabled(false);
+  if (auto* mover = gameObject()->GetComponent<CharacterController>()) mover->SetEnabled(false);
+}
 
 LevelTitleDisplay* FirstPersonController::levelTitle() const {
   return gamePlay ? gamePlay->GetComponent<LevelTitleDisplay>() : nullptr;

@@ -133,6 +133,7 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   // The play scene has no window that takes the keys from the character.
   void Freeze(bool /*frozen*/) override {}
   void Place(glm::vec3 position) override;
+  void Halt() override;
   GameObject* finishWindow() const override { return finishScreen; }
   LevelTitleDisplay* levelTitle() const override;
 

@@ -12,6 +12,16 @@ class FinishReward {
   virtual int RewardFor(int levelId) = 0;
 };
 
+// The multiplayer match's side of the finish window's buttons.
+class MatchFlow {
+ public:
+  virtual ~MatchFlow() = default;
+  virtual void SendNewLevel() = 0;
+  virtual void SendRestartGame() = 0;
+  // Leaves the room and the lobby before the window loads the main menu.
+  virtual void LeaveMatch() = 0;
+};
+
 class RaceFinish {
  public:
   virtual ~RaceFinish() = default;

@@ -27,6 +27,9 @@ bool FinishSequence::Run(Engine& engine, const FinishParts& parts) {
     return true;
   }
   SetCoinText(parts, 0);
+  // A level of one's own pays nothing and unlocks nothing: else a one-block level would
+  // unlock the built-in sequence without playing it.
+  if (gm->loadCreative) return true;
   RecordProgress(engine, parts);
   return true;
 }

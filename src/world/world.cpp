@@ -110,6 +110,9 @@ bool World::WorldStart(bool startGame, const std::optional<std::string>& wN) {
   Log::Write("WorldStart:Finish");
   if (finishScreen) finishScreen->SetActive(false);
   if (gamePlay) gamePlay->NameUpdate();
+  if (auto* finishTitle = finishScreen ? finishScreen->GetComponent<LevelTitleDisplay>() : nullptr) {
+    finishTitle->NameUpdate();
+  }
   ActivatePlayer(true, false);
   return true;
 }
@@ -125,6 +128,7 @@ void World::GenerateWorld(bool startGame) {
   const int z0 = std::max(c.z - vd, 0);
   const int x1 = noise ? std::min(c.x + vd, W) : std::min(c.x + vd, W - 1) + 1;
   const int z1 = noise ? std::min(c.z + vd, W) : std::min(c.z + vd, W - 1) + 1;
+  viewChunkCount_ = std::max(x1 - x0, 0) * std::max(z1 - z0, 0);
   for (int x = x0; x < x1; ++x) {
     for (int z = z0; z < z1; ++z) {
       chunks[x][z] = std::make_unique<Chunk>(ChunkCoord(x, z), *this);

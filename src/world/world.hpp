@@ -70,6 +70,10 @@ class World : public Component {
   void PlayerDeath();
   void Restart();
 
+  // How many chunks the view around the start holds once the level is built (0 before), for
+  // the loading panel's fill.
+  int viewChunkCount() const { return viewChunkCount_; }
+
   const BlockFaces& blockFaces() const { return blockFaces_; }
   static ChunkCoord GetChunkCoordFromVector3(glm::vec3 pos);
   static bool IsChunkInWorld(int x, int z);
@@ -97,6 +101,7 @@ class World : public Component {
   static std::string Now();
 
   int lastViewDistance_ = 3;
+  int viewChunkCount_ = 0;
   BlockFaces blockFaces_;
   LevelGenerator generator_;
 };

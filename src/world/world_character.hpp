@@ -25,6 +25,9 @@ class WorldCharacter {
   virtual void Freeze(bool frozen) = 0;
   // Puts the character at a world position; its mover starts from there.
   virtual void Place(glm::vec3 position) = 0;
+  // Stops the character where it is, mover and control, until the next activation (a window
+  // over the finished level).
+  virtual void Halt() = 0;
 
   // The window shown at the finish, and the level-name label; either may be absent.
   virtual GameObject* finishWindow() const = 0;

@@ -73,7 +73,6 @@ TEST_F(FinishSequenceTest, FirstCompletionPaysAndUnlocksAReplayDoesNot) {
   for (const Case& c : {
            Case{"furthest level", 2, 2, 15, 3, "+15", 115, {3}},
            Case{"replay", 1, 3, 15, 3, "+0", 100, {}},
-           Case{"created level with index 0", 0, 0, 4, 1, "+4", 104, {1}},
            Case{"no coin rule yet", 4, 4, std::nullopt, 5, "+0", 100, {5}},
        }) {
     FixedReward reward;
@@ -97,8 +96,28 @@ TEST_F(FinishSequenceTest, FirstCompletionPaysAndUnlocksAReplayDoesNot) {
     window->SetActive(false);
   }
   // The coins are stored at once, under the game manager's key.
-  EXPECT_EQ(engine.prefs().GetInt("Coins"), 104);
+  EXPECT_EQ(engine.prefs().GetInt("Coins"), 115);
   EXPECT_TRUE(log.contains("AddCash: AddCash"));
+}
+
+// Created and downloaded levels keep ID from the last built-in level: paying for them would
+// unlock the built-in sequence with a one-block level of one's own.
+TEST_F(FinishSequenceTest, ALevelOfOnesOwnPaysAndStoresNothing) {
+  FixedReward reward;
+  reward.coins = 4;
+  engine.singletons().Set<FinishReward>(&reward);
+  for (bool downloaded : {false, true}) {
+    manager->loadCreative = true;
+    manager->loadDownloadCreative = downloaded;
+    manager->ID = 0;
+    storeProgress(0);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(window->activeSelf());
+    EXPECT_EQ(coinLabel->text, "+0");
+    EXPECT_EQ(GameSaves::LoadStatus(engine), 0);
+    EXPECT_EQ(manager->cash, 0);
+    EXPECT_TRUE(levelUps().empty());
+  }
 }
 
 TEST_F(FinishSequenceTest, AFailedAnalyticsReportDoesNotStopTheFinish) {

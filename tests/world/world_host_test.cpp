@@ -52,6 +52,7 @@ struct RecordingCharacter : Component, WorldCharacter {
     return true;
   }
   void Freeze(bool) override {}
+  void Halt() override {}
   void Place(glm::vec3 position) override {
     places.push_back(position);
     transform().SetPosition(position);

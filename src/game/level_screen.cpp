@@ -1,0 +1,52 @@
+#include "game/level_screen.hpp"
+
+#include <algorithm>
+
+#include "game/game_saves.hpp"
+#include "game/level_slots_script.hpp"
+#include "game/level_title.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/text_label.hpp"
+#include "platform/ui/ui_image.hpp"
+#include "storage/level_folders.hpp"
+
+namespace cw {
+
+namespace {
+constexpr glm::vec4 kLockedTint{0.5f, 0.5f, 0.5f, 1.0f};
+}  // namespace
+
+void LevelScreen::Start() {
+  lastComlited = GameSaves::LoadStatus(engine());
+  levelSlots.clear();
+  Log::Write(std::to_string(levelSlots.size()));
+  const std::vector<std::string> names = engine().assets().List(LevelFolders::BuiltIn);
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+    GameObject* slot = engine().Instantiate(slotTemplate);
+    if (!slot) return;
+    slot->SetName("slot " + std::to_string(i));
+    slot->SetParent(ruler, false);
+    slot->transform().SetLocalScale(glm::vec3(1.0f));
+    if (auto* script = slot->GetComponent<LevelSlotsScript>()) {
+      script->screen = this;
+      script->meinScreen = meinMenuScreen;
+      script->ID = i;
+      script->loadScreen = loadingScreen;
+      if (script->icon) script->icon->sprite = levelIconData.icon(i);
+      if (i != 0 && lastComlited < i) {
+        if (auto* image = slot->GetComponent<UiImage>()) image->color = kLockedTint;
+        if (script->lock_level) script->lock_level->SetActive(true);
+        if (auto* button = slot->GetComponent<Button>()) button->interactable = false;
+      }
+      script->notAirDie = std::find(levelsIsNotAirDie.begin(), levelsIsNotAirDie.end(), i + 1) != levelsIsNotAirDie.end();
+    }
+    levelSlots.push_back({names[i]});
+    if (GameObject* title = slot->GetChild(0)) {
+      if (auto* text = title->GetComponent<TextLabel>()) text->text = MakeLevelTitle(names[i]);
+    }
+  }
+}
+
+}  // namespace cw
