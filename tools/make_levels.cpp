@@ -103,14 +103,14 @@ int main(int argc, char** argv) {
     auto blocks = cw::LoadBlockTypes(assets);
     auto scenery = cw::LoadSceneryData(assets);
     auto biome = cw::LoadBiomeAttributes(assets);
-    for (const auto* error : {&blocks.error, &scenery.error, &biome.error}) {
+    for (const std::string* error : {&blocks.error(), &scenery.error(), &biome.error()}) {
       if (!error->empty()) throw std::runtime_error(*error);
     }
-    for (std::size_t i = 0; i < blocks.value.size(); ++i) cat.blocks[blocks.value[i].blockName] = static_cast<int>(i);
-    for (std::size_t i = 0; i < scenery.value.sceneryObjectsID.size(); ++i) {
-      cat.scenery[scenery.value.sceneryObjectsID[i].objectName] = static_cast<int>(i);
+    for (std::size_t i = 0; i < blocks.value().size(); ++i) cat.blocks[blocks.value()[i].blockName] = static_cast<int>(i);
+    for (std::size_t i = 0; i < scenery.value().sceneryObjectsID.size(); ++i) {
+      cat.scenery[scenery.value().sceneryObjectsID[i].objectName] = static_cast<int>(i);
     }
-    cat.biome = biome.value;
+    cat.biome = biome.value();
 
     const fs::path in = fs::path(assetDir) / "levels";
     const fs::path out = fs::path(assetDir) / "S-FgT4459";

@@ -78,21 +78,19 @@ bool readNode(const json& j, ModelNode& node, int depth, int& boxes, int& collid
 
 }  // namespace
 
-ModelParse ParseBlockModel(const std::string& jsonText) {
-  ModelParse result;
+Result<ModelNode> ParseBlockModel(const std::string& jsonText) {
   const json doc = json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded()) {
-    result.error = "model is not valid JSON";
-    return result;
-  }
+  if (doc.is_discarded()) return Error{"model is not valid JSON"};
+  ModelNode root;
   int boxes = 0;
   int colliders = 0;
+  std::string error;
   try {
-    readNode(doc, result.root, 0, boxes, colliders, result.error);
+    if (!readNode(doc, root, 0, boxes, colliders, error)) return Error{error};
   } catch (const json::exception& e) {
-    result.error = std::string("model has a value of the wrong type: ") + e.what();
+    return Error{std::string("model has a value of the wrong type: ") + e.what()};
   }
-  return result;
+  return root;
 }
 
 std::shared_ptr<Mesh> MakeBoxMesh(const std::vector<ModelBox>& boxes, std::vector<glm::vec4>& subMeshColors) {

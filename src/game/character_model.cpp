@@ -134,9 +134,9 @@ bool parseAll(const AssetStore& assets, const std::string& folder, CharacterMode
     if (!data.clips.count(skin.clips)) {
       const auto clipsText = assets.ReadText(folder + "/" + skin.clips);
       if (!clipsText) return error = skin.name + ": no clip file " + skin.clips, false;
-      ClipsParse clips = ParseAnimationClips(*clipsText);
-      if (!clips.error.empty()) return error = skin.clips + ": " + clips.error, false;
-      data.clips[skin.clips] = std::move(clips.clips);
+      auto clips = ParseAnimationClips(*clipsText);
+      if (!clips) return error = skin.clips + ": " + clips.error(), false;
+      data.clips[skin.clips] = std::move(*clips);
     }
     data.skins.push_back(std::move(skin));
   }
@@ -145,15 +145,15 @@ bool parseAll(const AssetStore& assets, const std::string& folder, CharacterMode
 
 }  // namespace
 
-CharacterModelParse LoadCharacterModel(const AssetStore& assets, const std::string& folder) {
-  CharacterModelParse result;
+Result<CharacterModelData> LoadCharacterModel(const AssetStore& assets, const std::string& folder) {
+  CharacterModelData data;
+  std::string error;
   try {
-    if (!parseAll(assets, folder, result.data, result.error)) result.data = {};
+    if (!parseAll(assets, folder, data, error)) return Error{error};
   } catch (const json::exception& e) {
-    result.data = {};
-    result.error = std::string("character model has a value of the wrong type: ") + e.what();
+    return Error{std::string("character model has a value of the wrong type: ") + e.what()};
   }
-  return result;
+  return data;
 }
 
 GameObject* BuildCharacterModel(Engine& engine, const CharacterModelData& data, GameObject* parent, int shownSkin) {
@@ -172,12 +172,12 @@ GameObject* BuildCharacterModel(Engine& engine, const CharacterModelData& data, 
 }
 
 GameObject* BuildCharacterModel(Engine& engine, GameObject* parent, int shownSkin) {
-  CharacterModelParse parsed = LoadCharacterModel(engine.assets());
-  if (!parsed.error.empty()) {
-    Log::Write("Character model: " + parsed.error);
+  auto parsed = LoadCharacterModel(engine.assets());
+  if (!parsed) {
+    Log::Write("Character model: " + parsed.error());
     return nullptr;
   }
-  return BuildCharacterModel(engine, parsed.data, parent, shownSkin);
+  return BuildCharacterModel(engine, *parsed, parent, shownSkin);
 }
 
 bool ShowSkin(GameObject* body, int index) {

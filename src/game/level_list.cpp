@@ -10,29 +10,28 @@ namespace {
 constexpr std::size_t kMaxListedLevels = 1000;
 }  // namespace
 
-LoadResult<std::vector<int>> LoadNotAirDieLevels(const AssetStore& assets, const std::string& assetPath) {
-  using Result = LoadResult<std::vector<int>>;
+Result<std::vector<int>> LoadNotAirDieLevels(const AssetStore& assets, const std::string& assetPath) {
   std::string error;
   auto doc = ReadJsonAsset(assets, assetPath, error);
-  if (!doc) return Result::Fail(error);
+  if (!doc) return Error{error};
 
   JsonObjectReader top(*doc, assetPath);
   top.allowOnly({"levelsIsNotAirDie", "note"});
   if (top.has("note")) top.text("note", true);
   const auto* entries = top.array("levelsIsNotAirDie", kMaxListedLevels);
-  if (!top.ok()) return Result::Fail(top.error());
+  if (!top.ok()) return Error{top.error()};
 
-  Result result;
+  std::vector<int> levels;
   for (std::size_t i = 0; i < entries->size(); ++i) {
     const auto& entry = (*entries)[i];
     if (!entry.is_number_integer() || entry.get<long long>() < 1 ||
         entry.get<long long>() > static_cast<long long>(kMaxListedLevels)) {
-      return Result::Fail(assetPath + ": levelsIsNotAirDie[" + std::to_string(i) +
-                          "] must be a level number from 1 to " + std::to_string(kMaxListedLevels));
+      return Error{assetPath + ": levelsIsNotAirDie[" + std::to_string(i) +
+                          "] must be a level number from 1 to " + std::to_string(kMaxListedLevels)};
     }
-    result.value.push_back(entry.get<int>());
+    levels.push_back(entry.get<int>());
   }
-  return result;
+  return levels;
 }
 
 bool IsNotAirDie(const std::vector<int>& levelsIsNotAirDie, int index) {

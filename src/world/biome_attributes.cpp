@@ -15,11 +15,10 @@ constexpr float MAX_OFFSET = 100000.0f;
 
 }  // namespace
 
-LoadResult<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const std::string& assetPath) {
-  using Result = LoadResult<BiomeAttributes>;
+Result<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const std::string& assetPath) {
   std::string error;
   auto doc = ReadJsonAsset(assets, assetPath, error);
-  if (!doc) return Result::Fail(error);
+  if (!doc) return Error{error};
 
   JsonObjectReader r(*doc, assetPath);
   r.allowOnly({"biomeName", "note", "solidGroundHeight", "terrainHeight", "terrainScale", "lodes"});
@@ -30,7 +29,7 @@ LoadResult<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const 
   biome.terrainHeight = r.integer("terrainHeight", 0, VoxelData::ChunkHeight - 1);
   biome.terrainScale = r.number("terrainScale", -MAX_SCALE, MAX_SCALE);
   const auto* lodes = r.array("lodes", MAX_LODES);
-  if (!r.ok()) return Result::Fail(r.error());
+  if (!r.ok()) return Error{r.error()};
 
   for (std::size_t i = 0; i < lodes->size(); ++i) {
     JsonObjectReader l((*lodes)[i], assetPath + ": lodes[" + std::to_string(i) + "]");
@@ -45,12 +44,10 @@ LoadResult<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const 
     lode.threshold = l.number("threshold", 0.0f, 1.0f);
     lode.noiseOffset = l.number("noiseOffset", -MAX_OFFSET, MAX_OFFSET);
     if (l.ok() && lode.minHeight > lode.maxHeight) l.fail("minHeight is above maxHeight");
-    if (!l.ok()) return Result::Fail(l.error());
+    if (!l.ok()) return Error{l.error()};
     biome.lodes.push_back(std::move(lode));
   }
-  Result result;
-  result.value = std::move(biome);
-  return result;
+  return biome;
 }
 
 }  // namespace cw

@@ -108,34 +108,30 @@ bool readTextures(const nlohmann::json& value, const std::string& where, std::ar
 
 }  // namespace
 
-LoadResult<std::shared_ptr<const VoxelMeshData>> LoadVoxelMeshData(const AssetStore& assets,
+Result<std::shared_ptr<const VoxelMeshData>> LoadVoxelMeshData(const AssetStore& assets,
                                                                    const std::string& shapeName) {
-  using Result = LoadResult<std::shared_ptr<const VoxelMeshData>>;
   std::string path = std::string(SHAPES_FOLDER) + "/" + shapeName;
   std::string error;
   auto doc = ReadJsonAsset(assets, path, error);
-  if (!doc) return Result::Fail(error);
+  if (!doc) return Error{error};
   JsonObjectReader r(*doc, path);
   r.allowOnly({"blockName", "faces"});
   auto shape = std::make_shared<VoxelMeshData>();
   shape->blockName = r.text("blockName");
   const auto* faces = r.array("faces", 6);
   if (r.ok() && faces->size() != 6) r.fail("a shape needs exactly 6 faces, found " + std::to_string(faces->size()));
-  if (!r.ok()) return Result::Fail(r.error());
+  if (!r.ok()) return Error{r.error()};
   shape->faces.resize(6);
   for (int f = 0; f < 6; ++f) {
-    if (!readFace((*faces)[f], f, at(path + ": faces", f), shape->faces[f], error)) return Result::Fail(error);
+    if (!readFace((*faces)[f], f, at(path + ": faces", f), shape->faces[f], error)) return Error{error};
   }
-  Result result;
-  result.value = std::move(shape);
-  return result;
+  return std::shared_ptr<const VoxelMeshData>(std::move(shape));
 }
 
-LoadResult<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, const std::string& tableAsset) {
-  using Result = LoadResult<std::vector<BlockType>>;
+Result<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, const std::string& tableAsset) {
   std::string error;
   auto doc = ReadJsonAsset(assets, tableAsset, error);
-  if (!doc) return Result::Fail(error);
+  if (!doc) return Error{error};
   JsonObjectReader top(*doc, tableAsset);
   top.allowOnly({"blockTypes"});
   const auto* entries = top.array("blockTypes", MAX_BLOCK_KINDS);
@@ -143,10 +139,10 @@ LoadResult<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, cons
     top.fail("needs at least " + std::to_string(MIN_BLOCK_KINDS) +
              " kinds (world generation uses ids 1 to 8), found " + std::to_string(entries->size()));
   }
-  if (!top.ok()) return Result::Fail(top.error());
+  if (!top.ok()) return Error{top.error()};
 
   std::map<std::string, std::shared_ptr<const VoxelMeshData>> shapes;
-  Result result;
+  std::vector<BlockType> blocks;
   for (std::size_t id = 0; id < entries->size(); ++id) {
     const auto& entry = (*entries)[id];
     std::string where = at(tableAsset + ": blockTypes", id);
@@ -169,10 +165,10 @@ LoadResult<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, cons
     if (r.ok() && id == 0 && (block.isSolid || !block.isTransparent || block.isFatal)) {
       r.fail("id 0 must be air: not solid, transparent, not fatal");
     }
-    if (!r.ok()) return Result::Fail(r.error());
+    if (!r.ok()) return Error{r.error()};
 
     std::array<int, 6> tiles{};
-    if (!readTextures(*textures, where + ".textures", tiles, error)) return Result::Fail(error);
+    if (!readTextures(*textures, where + ".textures", tiles, error)) return Error{error};
     block.backFaceTexture = tiles[0];
     block.frontFaceTexture = tiles[1];
     block.topFaceTexture = tiles[2];
@@ -183,13 +179,13 @@ LoadResult<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, cons
     auto& shape = shapes[shapeName];
     if (!shape) {
       auto loaded = LoadVoxelMeshData(assets, shapeName);
-      if (!loaded) return Result::Fail(where + " (" + block.blockName + "): shape \"" + shapeName + "\": " + loaded.error);
-      shape = loaded.value;
+      if (!loaded) return Error{where + " (" + block.blockName + "): shape \"" + shapeName + "\": " + loaded.error()};
+      shape = *loaded;
     }
     block.meshData = shape;
-    result.value.push_back(std::move(block));
+    blocks.push_back(std::move(block));
   }
-  return result;
+  return blocks;
 }
 
 }  // namespace cw

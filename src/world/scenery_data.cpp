@@ -4,18 +4,17 @@
 
 namespace cw {
 
-LoadResult<SceneryData> LoadSceneryData(const AssetStore& assets, const std::string& assetPath) {
-  using Result = LoadResult<SceneryData>;
+Result<SceneryData> LoadSceneryData(const AssetStore& assets, const std::string& assetPath) {
   std::string error;
   auto doc = ReadJsonAsset(assets, assetPath, error);
-  if (!doc) return Result::Fail(error);
+  if (!doc) return Error{error};
 
   JsonObjectReader top(*doc, assetPath);
   top.allowOnly({"sceneryObjectsID"});
   const auto* entries = top.array("sceneryObjectsID", MAX_SCENERY_OBJECTS);
-  if (!top.ok()) return Result::Fail(top.error());
+  if (!top.ok()) return Error{top.error()};
 
-  Result result;
+  SceneryData catalogue;
   for (std::size_t i = 0; i < entries->size(); ++i) {
     JsonObjectReader r((*entries)[i], assetPath + ": sceneryObjectsID[" + std::to_string(i) + "]");
     r.allowOnly({"id", "objectName", "sceneryObject", "icon", "note"});
@@ -29,10 +28,10 @@ LoadResult<SceneryData> LoadSceneryData(const AssetStore& assets, const std::str
     entry.sceneryObject = r.text("sceneryObject");
     entry.icon = r.text("icon");
     if (r.has("note")) r.text("note");
-    if (!r.ok()) return Result::Fail(r.error());
-    result.value.sceneryObjectsID.push_back(std::move(entry));
+    if (!r.ok()) return Error{r.error()};
+    catalogue.sceneryObjectsID.push_back(std::move(entry));
   }
-  return result;
+  return catalogue;
 }
 
 }  // namespace cw

@@ -45,7 +45,7 @@ class LevelsFinishableTest : public testing::TestWithParam<std::string> {
     const auto names = assets.List(AssetFolders::BuiltInLevels);
     const int index = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     const auto notAirDie = LoadNotAirDieLevels(assets);
-    EXPECT_TRUE(notAirDie.ok()) << notAirDie.error;
+    EXPECT_TRUE(notAirDie.ok()) << notAirDie.error();
 
     HeadlessRunner runner(EngineConfig{dir.path(), DefaultAssetDirectory()});
     RegisterTemplates(runner.engine());
@@ -58,7 +58,7 @@ class LevelsFinishableTest : public testing::TestWithParam<std::string> {
     GameManager* gm = GameManager::Instance();
     gm->loadName = name;
     gm->ID = index;
-    gm->notAirDie = IsNotAirDie(notAirDie.value, index);
+    gm->notAirDie = IsNotAirDie(notAirDie.value(), index);
     runner.RunFrames(2, kStep);
     World* world = World::Instance();
     if (!world || !world->player) {

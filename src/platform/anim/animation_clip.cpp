@@ -98,30 +98,21 @@ glm::vec3 SampleKeys(const std::vector<Keyframe>& keys, float t) {
   return a.value + (b.value - a.value) * f;
 }
 
-ClipsParse ParseAnimationClips(const std::string& jsonText) {
-  ClipsParse result;
+Result<std::vector<std::shared_ptr<const AnimationClip>>> ParseAnimationClips(const std::string& jsonText) {
   const json doc = json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    result.error = "animation clips are not a JSON object";
-    return result;
-  }
+  if (doc.is_discarded() || !doc.is_object()) return Error{"animation clips are not a JSON object"};
+  std::vector<std::shared_ptr<const AnimationClip>> result;
   try {
     const json clips = doc.value("clips", json::array());
-    if (!clips.is_array() || clips.size() > kMaxClips) {
-      result.error = "clips must be a list of at most 256";
-      return result;
-    }
+    if (!clips.is_array() || clips.size() > kMaxClips) return Error{"clips must be a list of at most 256"};
     for (const json& c : clips) {
       auto clip = std::make_shared<AnimationClip>();
-      if (!readClip(c, *clip, result.error)) {
-        result.clips.clear();
-        return result;
-      }
-      result.clips.push_back(std::move(clip));
+      std::string error;
+      if (!readClip(c, *clip, error)) return Error{error};
+      result.push_back(std::move(clip));
     }
   } catch (const json::exception& e) {
-    result.clips.clear();
-    result.error = std::string("animation clips have a value of the wrong type: ") + e.what();
+    return Error{std::string("animation clips have a value of the wrong type: ") + e.what()};
   }
   return result;
 }
