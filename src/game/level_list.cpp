@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "world/asset_json.hpp"
+#include "platform/json/json_object_reader.hpp"
 
 namespace cw {
 namespace {
@@ -11,25 +11,22 @@ constexpr std::size_t kMaxListedLevels = 1000;
 }  // namespace
 
 Result<std::vector<int>> LoadNotAirDieLevels(const AssetStore& assets, const std::string& assetPath) {
-  std::string error;
-  auto doc = ReadJsonAsset(assets, assetPath, error);
-  if (!doc) return Error{error};
+  auto doc = ReadJsonAsset(assets, assetPath);
+  if (!doc) return Error{doc.error()};
 
-  JsonObjectReader top(*doc, assetPath);
+  JsonObjectReader top(*doc);
   top.allowOnly({"levelsIsNotAirDie", "note"});
   if (top.has("note")) top.text("note", true);
-  const auto* entries = top.array("levelsIsNotAirDie", kMaxListedLevels);
+  const JsonValue entries = top.array("levelsIsNotAirDie", kMaxListedLevels);
   if (!top.ok()) return Error{top.error()};
 
   std::vector<int> levels;
-  for (std::size_t i = 0; i < entries->size(); ++i) {
-    const auto& entry = (*entries)[i];
-    if (!entry.is_number_integer() || entry.get<long long>() < 1 ||
-        entry.get<long long>() > static_cast<long long>(kMaxListedLevels)) {
-      return Error{assetPath + ": levelsIsNotAirDie[" + std::to_string(i) +
-                          "] must be a level number from 1 to " + std::to_string(kMaxListedLevels)};
+  for (const JsonValue& entry : entries.elements()) {
+    const auto level = entry.as<int>();
+    if (!level || *level < 1 || *level > static_cast<int>(kMaxListedLevels)) {
+      return Error{entry.where() + " must be a level number from 1 to " + std::to_string(kMaxListedLevels)};
     }
-    levels.push_back(entry.get<int>());
+    levels.push_back(*level);
   }
   return levels;
 }

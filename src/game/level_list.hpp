@@ -15,7 +15,7 @@ inline constexpr const char* kNotAirDieAsset = "levels/not_air_die.json";
 // that cannot be read starts every level with the ordinary fall rule, so callers may carry on
 // with valueOr({}).
 Result<std::vector<int>> LoadNotAirDieLevels(const AssetStore& assets,
-                                                 const std::string& assetPath = kNotAirDieAsset);
+                                             const std::string& assetPath = kNotAirDieAsset);
 
 // The fall rule of the level at index (counted from 0) of the built-in list.
 bool IsNotAirDie(const std::vector<int>& levelsIsNotAirDie, int index);

@@ -1,6 +1,6 @@
 #include "world/biome_attributes.hpp"
 
-#include "world/asset_json.hpp"
+#include "platform/json/json_object_reader.hpp"
 #include "world/voxel_data.hpp"
 
 namespace cw {
@@ -16,11 +16,10 @@ constexpr float MAX_OFFSET = 100000.0f;
 }  // namespace
 
 Result<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const std::string& assetPath) {
-  std::string error;
-  auto doc = ReadJsonAsset(assets, assetPath, error);
-  if (!doc) return Error{error};
+  auto doc = ReadJsonAsset(assets, assetPath);
+  if (!doc) return Error{doc.error()};
 
-  JsonObjectReader r(*doc, assetPath);
+  JsonObjectReader r(*doc);
   r.allowOnly({"biomeName", "note", "solidGroundHeight", "terrainHeight", "terrainScale", "lodes"});
   BiomeAttributes biome;
   biome.biomeName = r.text("biomeName");
@@ -28,11 +27,11 @@ Result<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const std:
   biome.solidGroundHeight = r.integer("solidGroundHeight", -MAX_HEIGHT_MAGNITUDE, MAX_HEIGHT_MAGNITUDE);
   biome.terrainHeight = r.integer("terrainHeight", 0, VoxelData::ChunkHeight - 1);
   biome.terrainScale = r.number("terrainScale", -MAX_SCALE, MAX_SCALE);
-  const auto* lodes = r.array("lodes", MAX_LODES);
+  const JsonValue lodes = r.array("lodes", MAX_LODES);
   if (!r.ok()) return Error{r.error()};
 
-  for (std::size_t i = 0; i < lodes->size(); ++i) {
-    JsonObjectReader l((*lodes)[i], assetPath + ": lodes[" + std::to_string(i) + "]");
+  for (const JsonValue& entry : lodes.elements()) {
+    JsonObjectReader l(entry);
     l.allowOnly({"nodeName", "note", "blockID", "minHeight", "maxHeight", "scale", "threshold", "noiseOffset"});
     Lode lode;
     lode.nodeName = l.text("nodeName");

@@ -35,6 +35,6 @@ struct BiomeAttributes {
 // Rejects missing, unknown or mistyped fields, a terrainHeight outside the world's height, a lode
 // whose minHeight exceeds its maxHeight, and numbers outside the ranges the noise is meant for.
 Result<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets,
-                                                const std::string& assetPath = DEFAULT_BIOME_ASSET);
+                                            const std::string& assetPath = DEFAULT_BIOME_ASSET);
 
 }  // namespace cw

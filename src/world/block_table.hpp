@@ -31,10 +31,10 @@ inline constexpr int MIN_BLOCK_KINDS = 9;
 // of face order (each normal must be its face's direction), triangle indices outside the face,
 // triangles that face inward and texture coordinates outside 0..1.
 Result<std::shared_ptr<const VoxelMeshData>> LoadVoxelMeshData(const AssetStore& assets,
-                                                                   const std::string& shapeName);
+                                                               const std::string& shapeName);
 
 // The whole table, indexed by block id; kinds of one shape share one VoxelMeshData.
 Result<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets,
-                                                  const std::string& tableAsset = BLOCK_TABLE_ASSET);
+                                              const std::string& tableAsset = BLOCK_TABLE_ASSET);
 
 }  // namespace cw

@@ -1,22 +1,21 @@
 #include "world/scenery_data.hpp"
 
-#include "world/asset_json.hpp"
+#include "platform/json/json_object_reader.hpp"
 
 namespace cw {
 
 Result<SceneryData> LoadSceneryData(const AssetStore& assets, const std::string& assetPath) {
-  std::string error;
-  auto doc = ReadJsonAsset(assets, assetPath, error);
-  if (!doc) return Error{error};
+  auto doc = ReadJsonAsset(assets, assetPath);
+  if (!doc) return Error{doc.error()};
 
-  JsonObjectReader top(*doc, assetPath);
+  JsonObjectReader top(*doc);
   top.allowOnly({"sceneryObjectsID"});
-  const auto* entries = top.array("sceneryObjectsID", MAX_SCENERY_OBJECTS);
+  const JsonValue entries = top.array("sceneryObjectsID", MAX_SCENERY_OBJECTS);
   if (!top.ok()) return Error{top.error()};
 
   SceneryData catalogue;
-  for (std::size_t i = 0; i < entries->size(); ++i) {
-    JsonObjectReader r((*entries)[i], assetPath + ": sceneryObjectsID[" + std::to_string(i) + "]");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    JsonObjectReader r(entries[i]);
     r.allowOnly({"id", "objectName", "sceneryObject", "icon", "note"});
     int id = r.integer("id", 0, MAX_SCENERY_OBJECTS - 1);
     if (r.ok() && id != static_cast<int>(i)) {

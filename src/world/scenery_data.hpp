@@ -28,6 +28,6 @@ struct SceneryData {
 };
 
 Result<SceneryData> LoadSceneryData(const AssetStore& assets,
-                                        const std::string& assetPath = SCENERY_CATALOGUE_ASSET);
+                                    const std::string& assetPath = SCENERY_CATALOGUE_ASSET);
 
 }  // namespace cw
