@@ -264,13 +264,16 @@ Result<JsonValue> ParseJson(std::string_view text, std::string source) {
   auto doc = std::make_shared<JsonValue::Document>();
   // The library builds without recursion, but the game's readers of nested models recurse.
   bool tooDeep = false;
-  const Json::parser_callback_t watchDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-    if (depth > MAX_JSON_DEPTH) tooDeep = true;
+  const Json::parser_callback_t watchDepth = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+    // depth counts the containers around the one that opens here.
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= MAX_JSON_DEPTH) tooDeep = true;
     return !tooDeep;
   };
   try {
     doc->root = Json::parse(text.begin(), text.end(), watchDepth);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only syntax: a number too large for a double ("1e400") is refused as well.
     return Error{prefixed(source, "not valid JSON (" + parseMessage(e) + ")")};
   }
   if (tooDeep) return Error{prefixed(source, "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels")};
