@@ -170,7 +170,7 @@ TEST(JsonValueTest, FilesAndAssetsAreNamedInTheirMessages) {
   const auto file = dir.path() / "prefs.json";
   EXPECT_EQ(ReadJsonFile(file).error(), file.string() + ": no such file");
   std::filesystem::create_directories(dir.path() / "folder.json");
-  EXPECT_EQ(ReadJsonFile(dir.path() / "folder.json").error(), (dir.path() / "folder.json").string() + ": no such file");
+  EXPECT_EQ(ReadJsonFile(dir.path() / "folder.json").error(), (dir.path() / "folder.json").string() + ": not a plain file");
   std::ofstream(file) << R"({"Coins": {"int": 3}})";
   const auto read = ReadJsonFile(file);
   ASSERT_TRUE(read.ok()) << read.error();

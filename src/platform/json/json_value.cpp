@@ -192,7 +192,7 @@ JsonValue::Type JsonValue::type() const {
 bool JsonValue::isInteger() const { return node_ && nodeOf(node_).is_number_integer(); }
 
 std::string JsonValue::memberWhere(std::string_view key) const {
-  return isRoot() ? prefixed(where_, std::string(key)) : where_ + "." + std::string(key);
+  return isRoot() || where_.empty() ? prefixed(where_, std::string(key)) : where_ + "." + std::string(key);
 }
 
 JsonValue JsonValue::operator[](std::string_view key) const {
@@ -284,8 +284,9 @@ Result<JsonValue> ParseJson(std::string_view text, std::string source) {
 Result<JsonValue> ReadJsonFile(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code ec;
-  // Anything but a plain file (a folder in its place) cannot be read as one.
-  if (!std::filesystem::is_regular_file(file, ec)) return Error{name + ": no such file"};
+  if (!std::filesystem::exists(file, ec)) return Error{name + ": no such file"};
+  // A folder in its place would open but fail on the first read.
+  if (!std::filesystem::is_regular_file(file, ec)) return Error{name + ": not a plain file"};
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) return Error{name + ": cannot be read"};
   if (size > MAX_JSON_FILE_BYTES) return Error{name + ": file is too large"};
