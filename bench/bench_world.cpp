@@ -64,7 +64,7 @@ void Populate(benchmark::State& state, bool terrain) {
   Log::SetConsoleEnabled(false);
   AssetStore assets(DefaultAssetDirectory());
   auto biome = LoadBiomeAttributes(assets);
-  LevelGenerator generator(&biome.value, terrain);
+  LevelGenerator generator(&biome.value(), terrain);
   WorldData world("bench", 0, 25, 50, 25);
   auto column = std::make_shared<ChunkData>(glm::ivec2(20, 30));
   for (auto _ : state) {

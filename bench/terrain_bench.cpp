@@ -13,7 +13,7 @@
 namespace {
 
 const cw::BiomeAttributes& PackagedBiome() {
-  static const cw::BiomeAttributes biome = cw::LoadBiomeAttributes(cw::AssetStore(cw::DefaultAssetDirectory())).value;
+  static const cw::BiomeAttributes biome = cw::LoadBiomeAttributes(cw::AssetStore(cw::DefaultAssetDirectory())).value();
   return biome;
 }
 

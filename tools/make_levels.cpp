@@ -8,15 +8,15 @@
 // assets/S-FgT4459/<name>.txt, with a manifest in the same order.
 #include <CLI/CLI.hpp>
 #include <glm/common.hpp>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <map>
 
 #include "platform/asset_store.hpp"
 #include "platform/file_system.hpp"
+#include "platform/json/json_builder.hpp"
+#include "platform/json/json_value.hpp"
 #include "storage/nrbf_writer.hpp"
 #include "world/biome_attributes.hpp"
 #include "world/block_table.hpp"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using nlohmann::json;
+using cw::JsonValue;
 namespace fs = std::filesystem;
 
 struct Catalogues {
@@ -35,31 +35,39 @@ struct Catalogues {
   cw::BiomeAttributes biome;
 };
 
-glm::ivec3 readVec(const json& j, const std::string& what) {
-  if (!j.is_array() || j.size() != 3) throw std::runtime_error(what + " must be [x, y, z]");
-  return {j[0].get<int>(), j[1].get<int>(), j[2].get<int>()};
+// The tool stops at the first fault; the reader's message names the file and the field.
+template <class T>
+T orThrow(cw::Result<T> result) {
+  if (!result) throw std::runtime_error(result.error());
+  return std::move(*result);
 }
 
-int lookup(const std::map<std::string, int>& table, const json& j, const std::string& what) {
-  if (j.is_number_integer()) return j.get<int>();
-  auto it = table.find(j.get<std::string>());
-  if (it == table.end()) throw std::runtime_error("unknown " + what + " \"" + j.get<std::string>() + "\"");
+glm::ivec3 readVec(const JsonValue& j) {
+  if (!j.isArray() || j.size() != 3) throw std::runtime_error(j.where() + " must be [x, y, z]");
+  return {orThrow(j[0].as<int>()), orThrow(j[1].as<int>()), orThrow(j[2].as<int>())};
+}
+
+int lookup(const std::map<std::string, int>& table, const JsonValue& j, const std::string& what) {
+  if (j.isInteger()) return orThrow(j.as<int>());
+  const std::string name = orThrow(j.as<std::string>());
+  auto it = table.find(name);
+  if (it == table.end()) throw std::runtime_error(j.where() + ": unknown " + what + " \"" + name + "\"");
   return it->second;
 }
 
-cw::Bytes buildLevel(const json& desc, const Catalogues& cat) {
-  const glm::ivec3 spawn = readVec(desc.at("spawn"), "spawn");
-  auto world = std::make_shared<cw::WorldData>(desc.at("name").get<std::string>(), desc.value("seed", 0), spawn.x,
-                                               spawn.y, spawn.z);
-  world->terrainSet = desc.value("terrain", false);
+cw::Bytes buildLevel(const JsonValue& desc, const Catalogues& cat) {
+  const glm::ivec3 spawn = readVec(desc["spawn"]);
+  auto world = std::make_shared<cw::WorldData>(orThrow(desc["name"].as<std::string>()), orThrow(desc["seed"].optional(0)),
+                                               spawn.x, spawn.y, spawn.z);
+  world->terrainSet = orThrow(desc["terrain"].optional(false));
   world->set = true;
   cw::LevelGenerator generator(&cat.biome, world->terrainSet);
   world->generator = &generator;
 
-  for (const auto& box : desc.value("boxes", json::array())) {
-    const int id = lookup(cat.blocks, box.at("block"), "block");
-    const glm::ivec3 a = readVec(box.at("from"), "from");
-    const glm::ivec3 b = readVec(box.at("to"), "to");
+  for (const JsonValue& box : orThrow(desc["boxes"].optionalArray())) {
+    const int id = lookup(cat.blocks, box["block"], "block");
+    const glm::ivec3 a = readVec(box["from"]);
+    const glm::ivec3 b = readVec(box["to"]);
     const glm::ivec3 lo = glm::min(a, b);
     const glm::ivec3 hi = glm::max(a, b);
     for (int x = lo.x; x <= hi.x; ++x) {
@@ -73,10 +81,10 @@ cw::Bytes buildLevel(const json& desc, const Catalogues& cat) {
       }
     }
   }
-  for (const auto& item : desc.value("scenery", json::array())) {
-    const int id = lookup(cat.scenery, item.at("object"), "scenery object");
-    world->AddToExpelledSceneryList(glm::vec3(readVec(item.at("at"), "at")), static_cast<std::uint8_t>(id), nullptr,
-                                    item.value("rotateY", 0.0f));
+  for (const JsonValue& item : orThrow(desc["scenery"].optionalArray())) {
+    const int id = lookup(cat.scenery, item["object"], "scenery object");
+    world->AddToExpelledSceneryList(glm::vec3(readVec(item["at"])), static_cast<std::uint8_t>(id), nullptr,
+                                    orThrow(item["rotateY"].optional(0.0f)));
   }
   // Columns in a stable order so that rebuilding an unchanged description gives the same bytes.
   std::sort(world->modifiedChunks.begin(), world->modifiedChunks.end(), [](const auto& l, const auto& r) {
@@ -103,29 +111,32 @@ int main(int argc, char** argv) {
     auto blocks = cw::LoadBlockTypes(assets);
     auto scenery = cw::LoadSceneryData(assets);
     auto biome = cw::LoadBiomeAttributes(assets);
-    for (const auto* error : {&blocks.error, &scenery.error, &biome.error}) {
+    for (const std::string* error : {&blocks.error(), &scenery.error(), &biome.error()}) {
       if (!error->empty()) throw std::runtime_error(*error);
     }
-    for (std::size_t i = 0; i < blocks.value.size(); ++i) cat.blocks[blocks.value[i].blockName] = static_cast<int>(i);
-    for (std::size_t i = 0; i < scenery.value.sceneryObjectsID.size(); ++i) {
-      cat.scenery[scenery.value.sceneryObjectsID[i].objectName] = static_cast<int>(i);
+    for (std::size_t i = 0; i < blocks.value().size(); ++i) cat.blocks[blocks.value()[i].blockName] = static_cast<int>(i);
+    for (std::size_t i = 0; i < scenery.value().sceneryObjectsID.size(); ++i) {
+      cat.scenery[scenery.value().sceneryObjectsID[i].objectName] = static_cast<int>(i);
     }
-    cat.biome = biome.value;
+    cat.biome = biome.value();
 
     const fs::path in = fs::path(assetDir) / "levels";
     const fs::path out = fs::path(assetDir) / "S-FgT4459";
     fs::create_directories(out);
-    const json order = json::parse(std::ifstream(in / "manifest.json"));
-    json manifest = json::array();
-    for (const auto& entry : order) {
-      const std::string name = entry.get<std::string>();
-      const json desc = json::parse(std::ifstream(in / (name + ".json")));
-      if (desc.at("name") != name) throw std::runtime_error(name + ": the description names another level");
+    const JsonValue order = orThrow(cw::ReadJsonFile(in / "manifest.json"));
+    if (!order.isArray()) throw std::runtime_error(order.where() + " must be a list of level names");
+    cw::JsonBuilder manifest = cw::JsonBuilder::Array();
+    for (const JsonValue& entry : order.elements()) {
+      const std::string name = orThrow(entry.as<std::string>());
+      const JsonValue desc = orThrow(cw::ReadJsonFile(in / (name + ".json")));
+      if (orThrow(desc["name"].as<std::string>()) != name) {
+        throw std::runtime_error(name + ": the description names another level");
+      }
       const cw::Bytes bytes = buildLevel(desc, cat);
       if (!cw::WriteFileAtomically(out / (name + ".txt"), bytes.data(), bytes.size())) {
         throw std::runtime_error("cannot write " + (out / (name + ".txt")).string());
       }
-      manifest.push_back(name + ".txt");
+      manifest.push(name + ".txt");
       std::cout << name << ": " << bytes.size() << " bytes\n";
     }
     const std::string text = manifest.dump(2) + "\n";

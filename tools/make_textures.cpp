@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   AssetStore assets(assetDir);
   auto blocks = LoadBlockTypes(assets);
   if (!blocks) {
-    std::fprintf(stderr, "%s\n", blocks.error.c_str());
+    std::fprintf(stderr, "%s\n", blocks.error().c_str());
     return 1;
   }
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> iconFiles;
   std::set<std::string> seen;
-  for (const auto& block : blocks.value) {
+  for (const auto& block : blocks.value()) {
     if (block.icon.empty()) continue;
     std::string file = fs::path(block.icon).filename().string() + ".png";
     if (!seen.insert(file).second) {

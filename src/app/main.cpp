@@ -48,7 +48,7 @@ void chooseLevel(cw::Engine& engine, const Options& options) {
   // As the level select does it: the fall rule comes from the level list's table.
   const auto it = std::find(names.begin(), names.end(), level);
   if (it != names.end()) {
-    gm->notAirDie = cw::IsNotAirDie(cw::LoadNotAirDieLevels(engine.assets()).value, static_cast<int>(it - names.begin()));
+    gm->notAirDie = cw::IsNotAirDie(cw::LoadNotAirDieLevels(engine.assets()).valueOr({}), static_cast<int>(it - names.begin()));
   }
 }
 

@@ -36,19 +36,19 @@ void buildLevelScene(Engine& engine, bool play) {
   GameObject* worldObject = engine.CreateObject(ObjectNames::World);
   auto* world = worldObject->AddComponent<World>();
   if (auto table = LoadBlockTypes(engine.assets()); table.ok()) {
-    world->blockTypes = std::move(table.value);
+    world->blockTypes = std::move(*table);
   } else {
-    Log::Write("Block table: " + table.error);
+    Log::Write("Block table: " + table.error());
   }
   if (auto biome = LoadBiomeAttributes(engine.assets()); biome.ok()) {
-    world->biome = std::move(biome.value);
+    world->biome = std::move(*biome);
   } else {
-    Log::Write("Biome: " + biome.error);
+    Log::Write("Biome: " + biome.error());
   }
   if (auto scenery = LoadSceneryData(engine.assets()); scenery.ok()) {
-    world->sceneryData = std::move(scenery.value);
+    world->sceneryData = std::move(*scenery);
   } else {
-    Log::Write("Scenery catalogue: " + scenery.error);
+    Log::Write("Scenery catalogue: " + scenery.error());
   }
   auto atlas = loadTexture(engine, "textures/atlas");
   world->material = std::make_shared<Material>();

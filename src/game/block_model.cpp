@@ -1,9 +1,7 @@
 #include "game/block_model.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine.hpp"
-#include "world/asset_json.hpp"
+#include "platform/json/json_value.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -12,56 +10,60 @@
 namespace cw {
 namespace {
 
-using nlohmann::json;
-
 constexpr int kMaxDepth = 64;
 constexpr int kMaxBoxes = 4096;
 constexpr int kMaxColliders = 4096;
 
-bool readVec3(const json& j, const char* key, glm::vec3& out) { return ReadOptionalVec3(j, key, out); }
-
-bool readCollider(const json& c, ModelCollider& out) {
-  if (!c.is_object()) return false;
-  const bool box = c.contains("box");
-  if (box == c.contains("sphere")) return false;
-  const json& shape = box ? c["box"] : c["sphere"];
-  if (!shape.is_object() || !readVec3(shape, "center", out.center)) return false;
+bool readCollider(const JsonValue& c, ModelCollider& out) {
+  if (!c.isObject()) return false;
+  const bool box = c.has("box");
+  if (box == c.has("sphere")) return false;
+  const JsonValue shape = box ? c["box"] : c["sphere"];
+  if (!shape.isObject() || !shape["center"].readOptional(out.center)) return false;
   if (box) {
     out.shape = ModelCollider::Shape::Box;
-    if (!readVec3(shape, "size", out.size) || glm::any(glm::lessThan(out.size, glm::vec3(0.0f)))) return false;
+    if (!shape["size"].readOptional(out.size) || glm::any(glm::lessThan(out.size, glm::vec3(0.0f)))) return false;
   } else {
     out.shape = ModelCollider::Shape::Sphere;
-    if (shape.contains("radius") && !shape["radius"].is_number()) return false;
-    out.radius = shape.value("radius", out.radius);
-    if (!(out.radius >= 0.0f)) return false;
+    if (!shape["radius"].readOptional(out.radius) || !(out.radius >= 0.0f)) return false;
   }
-  if (c.contains("trigger") && !c["trigger"].is_boolean()) return false;
-  out.trigger = c.value("trigger", false);
+  return c["trigger"].readOptional(out.trigger);
+}
+
+bool readColor(const JsonValue& c, glm::vec4& out) {
+  if (c.size() != 3 && c.size() != 4) return false;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const auto channel = c[i].as<float>();
+    if (!channel) return false;
+    out[static_cast<int>(i)] = *channel;
+  }
   return true;
 }
 
-bool readNode(const json& j, ModelNode& node, int depth, int& boxes, int& colliders, std::string& error) {
-  if (!j.is_object()) return error = "a model node must be an object", false;
+bool readNode(const JsonValue& j, ModelNode& node, int depth, int& boxes, int& colliders, std::string& error) {
+  if (!j.isObject()) return error = "a model node must be an object", false;
   if (depth > kMaxDepth) return error = "model nested too deeply", false;
-  node.name = j.value("name", std::string("Part"));
-  node.tag = j.value("tag", std::string());
-  if (!readVec3(j, "pivot", node.pivot) || !readVec3(j, "rotation", node.rotation)) {
+  node.name = "Part";
+  if (!j["name"].readOptional(node.name, &error) || !j["tag"].readOptional(node.tag, &error)) return false;
+  if (!j["pivot"].readOptional(node.pivot) || !j["rotation"].readOptional(node.rotation)) {
     return error = node.name + ": pivot and rotation must be [x, y, z]", false;
   }
-  for (const json& b : j.value("boxes", json::array())) {
+  const auto boxList = j["boxes"].optionalArray();
+  const auto colliderList = j["colliders"].optionalArray();
+  const auto childList = j["children"].optionalArray();
+  for (const auto* list : {&boxList, &colliderList, &childList}) {
+    if (!*list) return error = node.name + ": " + list->error(), false;
+  }
+  for (const JsonValue& b : *boxList) {
     if (++boxes > kMaxBoxes) return error = "model has too many boxes", false;
     ModelBox box;
-    if (!b.is_object() || !readVec3(b, "from", box.from) || !readVec3(b, "to", box.to)) {
+    if (!b.isObject() || !b["from"].readOptional(box.from) || !b["to"].readOptional(box.to)) {
       return error = node.name + ": a box needs from and to as [x, y, z]", false;
     }
-    if (b.contains("color")) {
-      const json& c = b["color"];
-      if (!c.is_array() || (c.size() != 3 && c.size() != 4)) return error = node.name + ": bad colour", false;
-      for (std::size_t i = 0; i < c.size(); ++i) box.color[static_cast<int>(i)] = c[i].get<float>();
-    }
+    if (b.has("color") && !readColor(b["color"], box.color)) return error = node.name + ": bad colour", false;
     node.boxes.push_back(box);
   }
-  for (const json& c : j.value("colliders", json::array())) {
+  for (const JsonValue& c : *colliderList) {
     if (++colliders > kMaxColliders) return error = "model has too many colliders", false;
     ModelCollider collider;
     if (!readCollider(c, collider)) {
@@ -69,7 +71,7 @@ bool readNode(const json& j, ModelNode& node, int depth, int& boxes, int& collid
     }
     node.colliders.push_back(collider);
   }
-  for (const json& c : j.value("children", json::array())) {
+  for (const JsonValue& c : *childList) {
     node.children.emplace_back();
     if (!readNode(c, node.children.back(), depth + 1, boxes, colliders, error)) return false;
   }
@@ -78,21 +80,15 @@ bool readNode(const json& j, ModelNode& node, int depth, int& boxes, int& collid
 
 }  // namespace
 
-ModelParse ParseBlockModel(const std::string& jsonText) {
-  ModelParse result;
-  const json doc = json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded()) {
-    result.error = "model is not valid JSON";
-    return result;
-  }
+Result<ModelNode> ParseBlockModel(const std::string& jsonText) {
+  const auto doc = ParseJson(jsonText);
+  if (!doc) return Error{"model is not valid JSON"};
+  ModelNode root;
   int boxes = 0;
   int colliders = 0;
-  try {
-    readNode(doc, result.root, 0, boxes, colliders, result.error);
-  } catch (const json::exception& e) {
-    result.error = std::string("model has a value of the wrong type: ") + e.what();
-  }
-  return result;
+  std::string error;
+  if (!readNode(*doc, root, 0, boxes, colliders, error)) return Error{error};
+  return root;
 }
 
 std::shared_ptr<Mesh> MakeBoxMesh(const std::vector<ModelBox>& boxes, std::vector<glm::vec4>& subMeshColors) {

@@ -18,6 +18,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/mesh.hpp"
+#include "platform/result.hpp"
 
 namespace cw {
 
@@ -49,13 +50,8 @@ struct ModelNode {
   std::vector<ModelNode> children;
 };
 
-struct ModelParse {
-  ModelNode root;
-  std::string error;  // empty on success
-};
-
 // Bounded: at most 64 levels of nesting and 4096 boxes and 4096 colliders in all.
-ModelParse ParseBlockModel(const std::string& jsonText);
+Result<ModelNode> ParseBlockModel(const std::string& jsonText);
 
 // Builds the node tree as scene objects; returns the root.
 GameObject* BuildBlockModel(Engine& engine, const ModelNode& root, GameObject* parent = nullptr);

@@ -1,67 +1,69 @@
 #include "game/character_model.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/anim/animation_events.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/asset_store.hpp"
 #include "platform/engine.hpp"
+#include "platform/json/json_value.hpp"
 #include "platform/log.hpp"
-#include "world/asset_json.hpp"
 
 namespace cw {
 namespace {
-
-using nlohmann::json;
 
 constexpr int kMaxDepth = 16;
 constexpr std::size_t kMaxSkins = 64;
 constexpr std::size_t kMaxBoxes = 512;  // per skin, skeleton included
 using Palette = std::map<std::string, glm::vec4>;
 
-bool readVec3(const json& j, const char* key, glm::vec3& out) { return ReadOptionalVec3(j, key, out); }
-
-bool readColor(const json& c, glm::vec4& out) {
-  if (!c.is_array() || (c.size() != 3 && c.size() != 4)) return false;
+bool readColor(const JsonValue& c, glm::vec4& out) {
+  if (!c.isArray() || (c.size() != 3 && c.size() != 4)) return false;
   out = glm::vec4(1.0f);
   for (std::size_t i = 0; i < c.size(); ++i) {
-    if (!c[i].is_number()) return false;
-    out[static_cast<int>(i)] = c[i].get<float>();
+    const auto channel = c[i].as<float>();
+    if (!channel) return false;
+    out[static_cast<int>(i)] = *channel;
   }
   return true;
 }
 
 // A box's colour is its own "color" or the palette's colour for its "part".
-bool readBox(const json& b, const Palette& palette, ModelBox& box, std::string& error, const std::string& where) {
-  if (!b.is_object() || !readVec3(b, "from", box.from) || !readVec3(b, "to", box.to)) {
+bool readBox(const JsonValue& b, const Palette& palette, ModelBox& box, std::string& error, const std::string& where) {
+  if (!b.isObject() || !b["from"].readOptional(box.from) || !b["to"].readOptional(box.to)) {
     return error = where + ": a box needs from and to as [x, y, z]", false;
   }
-  if (b.contains("color")) {
+  if (b.has("color")) {
     if (!readColor(b["color"], box.color)) return error = where + ": bad colour", false;
     return true;
   }
-  const std::string part = b.value("part", std::string());
+  std::string part;
+  if (!b["part"].readOptional(part, &error)) return false;
   const auto it = palette.find(part);
   if (it == palette.end()) return error = where + ": no colour for part \"" + part + "\"", false;
   box.color = it->second;
   return true;
 }
 
-bool readNode(const json& j, const Palette& palette, ModelNode& node, int depth, std::size_t& boxes, std::string& error) {
-  if (!j.is_object()) return error = "a bone must be an object", false;
+bool readNode(const JsonValue& j, const Palette& palette, ModelNode& node, int depth, std::size_t& boxes,
+              std::string& error) {
+  if (!j.isObject()) return error = "a bone must be an object", false;
   if (depth > kMaxDepth) return error = "skeleton nested too deeply", false;
-  node.name = j.value("name", std::string());
+  if (!j["name"].readOptional(node.name, &error)) return false;
   if (node.name.empty()) return error = "a bone needs a name", false;
-  if (!readVec3(j, "pivot", node.pivot) || !readVec3(j, "rotation", node.rotation)) {
+  if (!j["pivot"].readOptional(node.pivot) || !j["rotation"].readOptional(node.rotation)) {
     return error = node.name + ": pivot and rotation must be [x, y, z]", false;
   }
-  for (const json& b : j.value("boxes", json::array())) {
+  const auto boxList = j["boxes"].optionalArray();
+  const auto childList = j["children"].optionalArray();
+  for (const auto* list : {&boxList, &childList}) {
+    if (!*list) return error = node.name + ": " + list->error(), false;
+  }
+  for (const JsonValue& b : *boxList) {
     if (++boxes > kMaxBoxes) return error = "a skin has too many boxes", false;
     ModelBox box;
     if (!readBox(b, palette, box, error, node.name)) return false;
     node.boxes.push_back(box);
   }
-  for (const json& c : j.value("children", json::array())) {
+  for (const JsonValue& c : *childList) {
     node.children.emplace_back();
     if (!readNode(c, palette, node.children.back(), depth + 1, boxes, error)) return false;
   }
@@ -86,15 +88,15 @@ ModelNode* findBone(ModelNode& root, const std::string& path) {
   return node == &root ? nullptr : node;
 }
 
-bool readSkin(const json& s, const json& skeleton, CharacterSkin& skin, std::string& error) {
-  if (!s.is_object()) return error = "a skin must be an object", false;
-  skin.name = s.value("name", std::string());
-  skin.clips = s.value("clips", std::string("clips"));
+bool readSkin(const JsonValue& s, const JsonValue& skeleton, CharacterSkin& skin, std::string& error) {
+  if (!s.isObject()) return error = "a skin must be an object", false;
+  skin.clips = "clips";
+  if (!s["name"].readOptional(skin.name, &error) || !s["clips"].readOptional(skin.clips, &error)) return false;
   if (skin.name.empty()) return error = "a skin needs a name", false;
   Palette palette;
-  const json colours = s.value("palette", json::object());
-  if (!colours.is_object()) return error = skin.name + ": palette must be an object", false;
-  for (const auto& [part, c] : colours.items()) {
+  const JsonValue colours = s["palette"];
+  if (colours.exists() && !colours.isObject()) return error = skin.name + ": palette must be an object", false;
+  for (const auto& [part, c] : colours.members()) {
     glm::vec4 colour;
     if (!readColor(c, colour)) return error = skin.name + ": bad colour for " + part, false;
     palette[part] = colour;
@@ -102,11 +104,16 @@ bool readSkin(const json& s, const json& skeleton, CharacterSkin& skin, std::str
   std::size_t boxes = 0;
   if (!readNode(skeleton, palette, skin.model, 0, boxes, error)) return error = skin.name + ": " + error, false;
   skin.model.name = skin.name;
-  for (const json& extra : s.value("extras", json::array())) {
-    const std::string bonePath = extra.is_object() ? extra.value("bone", std::string()) : std::string();
+  const auto extras = s["extras"].optionalArray();
+  if (!extras) return error = skin.name + ": " + extras.error(), false;
+  for (const JsonValue& extra : *extras) {
+    std::string bonePath;
+    if (!extra["bone"].readOptional(bonePath, &error)) return false;
     ModelNode* bone = findBone(skin.model, bonePath);
     if (!bone) return error = skin.name + ": no bone \"" + bonePath + "\"", false;
-    for (const json& b : extra.value("boxes", json::array())) {
+    const auto boxList = extra["boxes"].optionalArray();
+    if (!boxList) return error = skin.name + ": " + boxList.error(), false;
+    for (const JsonValue& b : *boxList) {
       if (++boxes > kMaxBoxes) return error = skin.name + ": too many boxes", false;
       ModelBox box;
       if (!readBox(b, palette, box, error, skin.name + "/" + bonePath)) return false;
@@ -120,23 +127,24 @@ bool parseAll(const AssetStore& assets, const std::string& folder, CharacterMode
   const auto bodyText = assets.ReadText(folder + "/body");
   const auto skinsText = assets.ReadText(folder + "/skins");
   if (!bodyText || !skinsText) return error = folder + ": body or skins missing", false;
-  const json body = json::parse(*bodyText, nullptr, false);
-  const json skins = json::parse(*skinsText, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) return error = folder + "/body is not a JSON object", false;
-  if (skins.is_discarded() || !skins.is_object()) return error = folder + "/skins is not a JSON object", false;
-  if (!readVec3(body, "bodyOffset", data.bodyOffset)) return error = "bodyOffset must be [x, y, z]", false;
-  if (!body.contains("skeleton")) return error = folder + "/body has no skeleton", false;
-  const json list = skins.value("skins", json::array());
-  if (!list.is_array() || list.empty() || list.size() > kMaxSkins) return error = "skins must list 1 to 64 skins", false;
-  for (const json& s : list) {
+  const auto body = ParseJson(*bodyText, folder + "/body");
+  const auto skins = ParseJson(*skinsText, folder + "/skins");
+  if (!body || !body->isObject()) return error = folder + "/body is not a JSON object", false;
+  if (!skins || !skins->isObject()) return error = folder + "/skins is not a JSON object", false;
+  if (!(*body)["bodyOffset"].readOptional(data.bodyOffset)) return error = "bodyOffset must be [x, y, z]", false;
+  const JsonValue skeleton = (*body)["skeleton"];
+  if (!skeleton.exists()) return error = folder + "/body has no skeleton", false;
+  const JsonValue list = (*skins)["skins"];
+  if (!list.isArray() || list.size() == 0 || list.size() > kMaxSkins) return error = "skins must list 1 to 64 skins", false;
+  for (const JsonValue& s : list.elements()) {
     CharacterSkin skin;
-    if (!readSkin(s, body["skeleton"], skin, error)) return false;
+    if (!readSkin(s, skeleton, skin, error)) return false;
     if (!data.clips.count(skin.clips)) {
       const auto clipsText = assets.ReadText(folder + "/" + skin.clips);
       if (!clipsText) return error = skin.name + ": no clip file " + skin.clips, false;
-      ClipsParse clips = ParseAnimationClips(*clipsText);
-      if (!clips.error.empty()) return error = skin.clips + ": " + clips.error, false;
-      data.clips[skin.clips] = std::move(clips.clips);
+      auto clips = ParseAnimationClips(*clipsText);
+      if (!clips) return error = skin.clips + ": " + clips.error(), false;
+      data.clips[skin.clips] = std::move(*clips);
     }
     data.skins.push_back(std::move(skin));
   }
@@ -145,15 +153,11 @@ bool parseAll(const AssetStore& assets, const std::string& folder, CharacterMode
 
 }  // namespace
 
-CharacterModelParse LoadCharacterModel(const AssetStore& assets, const std::string& folder) {
-  CharacterModelParse result;
-  try {
-    if (!parseAll(assets, folder, result.data, result.error)) result.data = {};
-  } catch (const json::exception& e) {
-    result.data = {};
-    result.error = std::string("character model has a value of the wrong type: ") + e.what();
-  }
-  return result;
+Result<CharacterModelData> LoadCharacterModel(const AssetStore& assets, const std::string& folder) {
+  CharacterModelData data;
+  std::string error;
+  if (!parseAll(assets, folder, data, error)) return Error{error};
+  return data;
 }
 
 GameObject* BuildCharacterModel(Engine& engine, const CharacterModelData& data, GameObject* parent, int shownSkin) {
@@ -172,12 +176,12 @@ GameObject* BuildCharacterModel(Engine& engine, const CharacterModelData& data, 
 }
 
 GameObject* BuildCharacterModel(Engine& engine, GameObject* parent, int shownSkin) {
-  CharacterModelParse parsed = LoadCharacterModel(engine.assets());
-  if (!parsed.error.empty()) {
-    Log::Write("Character model: " + parsed.error);
+  auto parsed = LoadCharacterModel(engine.assets());
+  if (!parsed) {
+    Log::Write("Character model: " + parsed.error());
     return nullptr;
   }
-  return BuildCharacterModel(engine, parsed.data, parent, shownSkin);
+  return BuildCharacterModel(engine, *parsed, parent, shownSkin);
 }
 
 bool ShowSkin(GameObject* body, int index) {

@@ -16,6 +16,7 @@
 
 #include "game/block_model.hpp"
 #include "platform/anim/animation_clip.hpp"
+#include "platform/result.hpp"
 
 namespace cw {
 
@@ -35,16 +36,11 @@ struct CharacterModelData {
   std::map<std::string, std::vector<std::shared_ptr<const AnimationClip>>> clips;  // by file name
 };
 
-struct CharacterModelParse {
-  CharacterModelData data;
-  std::string error;  // empty on success
-};
-
 inline constexpr const char* CHARACTER_FOLDER = "models/characters";
 inline constexpr const char* CHARACTER_BODY = "Body";
 inline constexpr const char* CHARACTER_DEFAULT_STATE = "idle1";
 
-CharacterModelParse LoadCharacterModel(const AssetStore& assets, const std::string& folder = CHARACTER_FOLDER);
+Result<CharacterModelData> LoadCharacterModel(const AssetStore& assets, const std::string& folder = CHARACTER_FOLDER);
 
 // Builds "Body" under parent with skin shownSkin shown (skin 0 when out of range).
 GameObject* BuildCharacterModel(Engine& engine, const CharacterModelData& data, GameObject* parent, int shownSkin);

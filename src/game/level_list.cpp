@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "world/asset_json.hpp"
+#include "platform/json/json_object_reader.hpp"
 
 namespace cw {
 namespace {
@@ -10,29 +10,25 @@ namespace {
 constexpr std::size_t kMaxListedLevels = 1000;
 }  // namespace
 
-LoadResult<std::vector<int>> LoadNotAirDieLevels(const AssetStore& assets, const std::string& assetPath) {
-  using Result = LoadResult<std::vector<int>>;
-  std::string error;
-  auto doc = ReadJsonAsset(assets, assetPath, error);
-  if (!doc) return Result::Fail(error);
+Result<std::vector<int>> LoadNotAirDieLevels(const AssetStore& assets, const std::string& assetPath) {
+  auto doc = ReadJsonAsset(assets, assetPath);
+  if (!doc) return Error{doc.error()};
 
-  JsonObjectReader top(*doc, assetPath);
+  JsonObjectReader top(*doc);
   top.allowOnly({"levelsIsNotAirDie", "note"});
   if (top.has("note")) top.text("note", true);
-  const auto* entries = top.array("levelsIsNotAirDie", kMaxListedLevels);
-  if (!top.ok()) return Result::Fail(top.error());
+  const JsonValue entries = top.array("levelsIsNotAirDie", kMaxListedLevels);
+  if (!top.ok()) return Error{top.error()};
 
-  Result result;
-  for (std::size_t i = 0; i < entries->size(); ++i) {
-    const auto& entry = (*entries)[i];
-    if (!entry.is_number_integer() || entry.get<long long>() < 1 ||
-        entry.get<long long>() > static_cast<long long>(kMaxListedLevels)) {
-      return Result::Fail(assetPath + ": levelsIsNotAirDie[" + std::to_string(i) +
-                          "] must be a level number from 1 to " + std::to_string(kMaxListedLevels));
+  std::vector<int> levels;
+  for (const JsonValue& entry : entries.elements()) {
+    const auto level = entry.as<int>();
+    if (!level || *level < 1 || *level > static_cast<int>(kMaxListedLevels)) {
+      return Error{entry.where() + " must be a level number from 1 to " + std::to_string(kMaxListedLevels)};
     }
-    result.value.push_back(entry.get<int>());
+    levels.push_back(*level);
   }
-  return result;
+  return levels;
 }
 
 bool IsNotAirDie(const std::vector<int>& levelsIsNotAirDie, int index) {

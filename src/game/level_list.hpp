@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/asset_store.hpp"
-#include "world/load_result.hpp"
+#include "platform/result.hpp"
 
 namespace cw {
 
@@ -12,10 +12,10 @@ namespace cw {
 inline constexpr const char* kNotAirDieAsset = "levels/not_air_die.json";
 
 // `levelsIsNotAirDie`: level numbers counted from 1 in the built-in list's order. A level list
-// that cannot be read starts every level with the ordinary fall rule, so callers may use the
-// (empty) value of a failed load.
-LoadResult<std::vector<int>> LoadNotAirDieLevels(const AssetStore& assets,
-                                                 const std::string& assetPath = kNotAirDieAsset);
+// that cannot be read starts every level with the ordinary fall rule, so callers may carry on
+// with valueOr({}).
+Result<std::vector<int>> LoadNotAirDieLevels(const AssetStore& assets,
+                                             const std::string& assetPath = kNotAirDieAsset);
 
 // The fall rule of the level at index (counted from 0) of the built-in list.
 bool IsNotAirDie(const std::vector<int>& levelsIsNotAirDie, int index);

@@ -16,12 +16,12 @@ namespace {
 
 std::optional<ModelNode> loadModel(Engine& engine, const std::string& name, const std::string& assetPath) {
   auto text = engine.assets().ReadText(assetPath);
-  ModelParse model = text ? ParseBlockModel(*text) : ModelParse{{}, "missing"};
-  if (!model.error.empty()) {
-    Log::Write("Model " + name + ": " + model.error);
+  Result<ModelNode> model = text ? ParseBlockModel(*text) : Error{"missing"};
+  if (!model) {
+    Log::Write("Model " + name + ": " + model.error());
     return std::nullopt;
   }
-  return std::move(model.root);
+  return std::move(*model);
 }
 
 void registerModel(Engine& engine, const std::string& name, ModelNode root,

@@ -5,9 +5,9 @@
 #include <string>
 
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/asset_store.hpp"
+#include "platform/json/json_value.hpp"
 
 namespace cw {
 
@@ -25,7 +25,7 @@ class TuningFile {
   void Read(const char* key, glm::vec3& field) const;
 
  private:
-  nlohmann::json doc_ = nlohmann::json::object();
+  JsonValue doc_;
   bool loaded_ = false;
 };
 

@@ -1,10 +1,9 @@
 #include "platform/asset_store.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/json/json_value.hpp"
 #include "platform/log.hpp"
 
 namespace cw {
@@ -27,16 +26,17 @@ AssetStore::AssetStore(fs::path root) : root_(std::move(root)) {}
 
 std::vector<std::string> AssetStore::manifestFiles(const std::string& folder) const {
   if (!folder.empty() && !isSafeRelative(folder)) return {};
-  std::ifstream in(root_ / folder / "manifest.json", std::ios::binary);
-  if (!in) return {};
-  auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (!doc.is_array()) {
+  const fs::path file = root_ / folder / "manifest.json";
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return {};
+  const auto doc = ReadJsonFile(file);
+  if (!doc || !doc->isArray()) {
     Log::Write("Asset manifest of " + folder + " is damaged");
     return {};
   }
   std::vector<std::string> files;
-  for (const auto& e : doc) {
-    if (e.is_string()) files.push_back(e.get<std::string>());
+  for (const JsonValue& e : doc->elements()) {
+    if (auto name = e.as<std::string>()) files.push_back(std::move(*name));
   }
   return files;
 }

@@ -1,14 +1,11 @@
 #include "platform/preference_store.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-
 #include "platform/file_system.hpp"
+#include "platform/json/json_builder.hpp"
+#include "platform/json/json_value.hpp"
 #include "platform/log.hpp"
 
 namespace cw {
-using nlohmann::json;
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
@@ -19,31 +16,23 @@ PreferenceStore::~PreferenceStore() {
 void PreferenceStore::load() {
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
-  json doc = json::value_t::discarded;
-  // Anything but a plain file (a folder in its place) counts as damaged; reading it would throw.
-  if (std::filesystem::is_regular_file(file_, ec)) {
-    std::ifstream in(file_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    doc = json::parse(text, nullptr, false);
-    if (!in.good() && !in.eof()) doc = json::value_t::discarded;
-  }
-  if (doc.is_discarded() || !doc.is_object()) {
+  // Anything but a plain file (a folder in its place) counts as damaged, like broken text.
+  const auto doc = ReadJsonFile(file_);
+  if (!doc || !doc->isObject()) {
     Log::Write("Preference file " + file_.string() + " is damaged; starting with empty preferences");
     return;
   }
-  for (const auto& [key, entry] : doc.items()) {
+  for (const auto& [key, entry] : doc->members()) {
     // Each entry is {"int": n}, {"float": x} or {"string": s}; anything else is skipped.
-    if (!entry.is_object() || entry.size() != 1) continue;
-    // Bound to a named iterator: a reference into a temporary items() proxy would dangle.
-    const auto only = entry.begin();
-    const std::string& type = only.key();
-    const json& v = only.value();
-    if (type == "int" && v.is_number_integer()) {
-      values_[key] = v.get<int>();
-    } else if (type == "float" && v.is_number()) {
-      values_[key] = v.get<float>();
-    } else if (type == "string" && v.is_string()) {
-      values_[key] = v.get<std::string>();
+    const auto typed = entry.members();
+    if (typed.size() != 1) continue;
+    const auto& [type, v] = typed.front();
+    if (type == "int") {
+      if (auto i = v.as<int>()) values_[key] = *i;
+    } else if (type == "float") {
+      if (auto f = v.as<float>()) values_[key] = *f;
+    } else if (type == "string") {
+      if (auto s = v.as<std::string>()) values_[key] = std::move(*s);
     }
   }
 }
@@ -78,20 +67,20 @@ void PreferenceStore::SetFloat(const std::string& key, float value) { set(key, v
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { set(key, value); }
 
 bool PreferenceStore::Save() {
-  json doc = json::object();
+  JsonBuilder doc = JsonBuilder::Object();
   for (const auto& [key, value] : values_) {
     if (auto* i = std::get_if<int>(&value)) {
-      doc[key] = {{"int", *i}};
+      doc.set(key, JsonBuilder::Object().set("int", *i));
     } else if (auto* f = std::get_if<float>(&value)) {
-      doc[key] = {{"float", *f}};
+      doc.set(key, JsonBuilder::Object().set("float", *f));
     } else {
-      doc[key] = {{"string", std::get<std::string>(value)}};
+      doc.set(key, JsonBuilder::Object().set("string", std::get<std::string>(value)));
     }
   }
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   // Invalid UTF-8 in a string value is replaced rather than aborting the write.
-  std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
+  std::string text = doc.dump(2);
   if (!WriteFileAtomically(file_, text.data(), text.size())) {
     Log::Write("Could not write preference file " + file_.string());
     return false;

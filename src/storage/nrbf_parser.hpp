@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "storage/nrbf_records.hpp"
-#include "storage/result.hpp"
+#include "platform/result.hpp"
 
 namespace cw::nrbf {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "storage/result.hpp"
+#include "platform/result.hpp"
 #include "world/game_data.hpp"
 
 namespace cw {

@@ -1,6 +1,6 @@
 #include "world/biome_attributes.hpp"
 
-#include "world/asset_json.hpp"
+#include "platform/json/json_object_reader.hpp"
 #include "world/voxel_data.hpp"
 
 namespace cw {
@@ -15,13 +15,11 @@ constexpr float MAX_OFFSET = 100000.0f;
 
 }  // namespace
 
-LoadResult<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const std::string& assetPath) {
-  using Result = LoadResult<BiomeAttributes>;
-  std::string error;
-  auto doc = ReadJsonAsset(assets, assetPath, error);
-  if (!doc) return Result::Fail(error);
+Result<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const std::string& assetPath) {
+  auto doc = ReadJsonAsset(assets, assetPath);
+  if (!doc) return Error{doc.error()};
 
-  JsonObjectReader r(*doc, assetPath);
+  JsonObjectReader r(*doc);
   r.allowOnly({"biomeName", "note", "solidGroundHeight", "terrainHeight", "terrainScale", "lodes"});
   BiomeAttributes biome;
   biome.biomeName = r.text("biomeName");
@@ -29,11 +27,11 @@ LoadResult<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const 
   biome.solidGroundHeight = r.integer("solidGroundHeight", -MAX_HEIGHT_MAGNITUDE, MAX_HEIGHT_MAGNITUDE);
   biome.terrainHeight = r.integer("terrainHeight", 0, VoxelData::ChunkHeight - 1);
   biome.terrainScale = r.number("terrainScale", -MAX_SCALE, MAX_SCALE);
-  const auto* lodes = r.array("lodes", MAX_LODES);
-  if (!r.ok()) return Result::Fail(r.error());
+  const JsonValue lodes = r.array("lodes", MAX_LODES);
+  if (!r.ok()) return Error{r.error()};
 
-  for (std::size_t i = 0; i < lodes->size(); ++i) {
-    JsonObjectReader l((*lodes)[i], assetPath + ": lodes[" + std::to_string(i) + "]");
+  for (const JsonValue& entry : lodes.elements()) {
+    JsonObjectReader l(entry);
     l.allowOnly({"nodeName", "note", "blockID", "minHeight", "maxHeight", "scale", "threshold", "noiseOffset"});
     Lode lode;
     lode.nodeName = l.text("nodeName");
@@ -45,12 +43,10 @@ LoadResult<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets, const 
     lode.threshold = l.number("threshold", 0.0f, 1.0f);
     lode.noiseOffset = l.number("noiseOffset", -MAX_OFFSET, MAX_OFFSET);
     if (l.ok() && lode.minHeight > lode.maxHeight) l.fail("minHeight is above maxHeight");
-    if (!l.ok()) return Result::Fail(l.error());
+    if (!l.ok()) return Error{l.error()};
     biome.lodes.push_back(std::move(lode));
   }
-  Result result;
-  result.value = std::move(biome);
-  return result;
+  return biome;
 }
 
 }  // namespace cw

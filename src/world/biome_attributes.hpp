@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/asset_store.hpp"
-#include "world/load_result.hpp"
+#include "platform/result.hpp"
 
 namespace cw {
 
@@ -34,7 +34,7 @@ struct BiomeAttributes {
 
 // Rejects missing, unknown or mistyped fields, a terrainHeight outside the world's height, a lode
 // whose minHeight exceeds its maxHeight, and numbers outside the ranges the noise is meant for.
-LoadResult<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets,
-                                                const std::string& assetPath = DEFAULT_BIOME_ASSET);
+Result<BiomeAttributes> LoadBiomeAttributes(const AssetStore& assets,
+                                            const std::string& assetPath = DEFAULT_BIOME_ASSET);
 
 }  // namespace cw

@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "world/asset_json.hpp"
+#include "platform/json/json_object_reader.hpp"
 #include "world/voxel_data.hpp"
 
 namespace cw {
@@ -19,18 +19,14 @@ constexpr int MAX_TILE = VoxelData::TextureAtlasSizeInBlocks * VoxelData::Textur
 
 constexpr std::array<const char*, 6> FACE_NAMES = {"back", "front", "top", "bottom", "left", "right"};
 
-std::string at(const std::string& where, std::size_t index) {
-  return where + "[" + std::to_string(index) + "]";
-}
-
-bool readFace(const nlohmann::json& value, int faceIndex, const std::string& where, FaceMeshData& face,
-              std::string& error) {
-  JsonObjectReader r(value, where);
+bool readFace(const JsonValue& value, int faceIndex, FaceMeshData& face, std::string& error) {
+  const std::string& where = value.where();
+  JsonObjectReader r(value);
   r.allowOnly({"direction", "normal", "vertData", "triangles"});
   face.direction = r.text("direction");
   face.normal = r.vec3("normal");
-  const auto* verts = r.array("vertData", MAX_FACE_VERTICES);
-  const auto* tris = r.array("triangles", MAX_FACE_INDICES);
+  const JsonValue verts = r.array("vertData", MAX_FACE_VERTICES);
+  const JsonValue tris = r.array("triangles", MAX_FACE_INDICES);
   if (r.ok() && face.normal != glm::vec3(VoxelData::faceChecks[faceIndex])) {
     r.fail("normal does not point " + std::string(FACE_NAMES[faceIndex]) +
            "; faces must be listed as back, front, top, bottom, left, right");
@@ -39,8 +35,8 @@ bool readFace(const nlohmann::json& value, int faceIndex, const std::string& whe
     error = r.error();
     return false;
   }
-  for (std::size_t i = 0; i < verts->size(); ++i) {
-    JsonObjectReader v((*verts)[i], at(where + ".vertData", i));
+  for (const JsonValue& vertex : verts.elements()) {
+    JsonObjectReader v(vertex);
     v.allowOnly({"position", "uv"});
     glm::vec3 position = v.vec3("position");
     glm::vec2 uv = v.vec2("uv");
@@ -51,18 +47,17 @@ bool readFace(const nlohmann::json& value, int faceIndex, const std::string& whe
     }
     face.vertData.emplace_back(position, uv);
   }
-  if (tris->size() % 3 != 0) {
+  if (tris.size() % 3 != 0) {
     error = where + ": \"triangles\" must hold three indices per triangle";
     return false;
   }
-  for (std::size_t i = 0; i < tris->size(); ++i) {
-    const auto& t = (*tris)[i];
-    if (!t.is_number_integer() || t.get<long long>() < 0 ||
-        t.get<long long>() >= static_cast<long long>(face.vertData.size())) {
+  for (std::size_t i = 0; i < tris.size(); ++i) {
+    const auto t = tris[i].as<int>();
+    if (!t || *t < 0 || *t >= static_cast<int>(face.vertData.size())) {
       error = where + ": triangle index " + std::to_string(i) + " is not a vertex of this face";
       return false;
     }
-    face.triangles.push_back(t.get<int>());
+    face.triangles.push_back(*t);
   }
   for (std::size_t i = 0; i < face.triangles.size(); i += 3) {
     glm::vec3 a = face.vertData[face.triangles[i]].position;
@@ -77,9 +72,8 @@ bool readFace(const nlohmann::json& value, int faceIndex, const std::string& whe
   return true;
 }
 
-bool readTextures(const nlohmann::json& value, const std::string& where, std::array<int, 6>& tiles,
-                  std::string& error) {
-  JsonObjectReader r(value, where);
+bool readTextures(const JsonValue& value, std::array<int, 6>& tiles, std::string& error) {
+  JsonObjectReader r(value);
   r.allowOnly({"all", "sides", "back", "front", "top", "bottom", "left", "right"});
   std::array<int, 6> rank{};  // 0 unset, 1 from "all", 2 from "sides", 3 named face
   auto apply = [&](int face, int tile, int level) {
@@ -108,49 +102,44 @@ bool readTextures(const nlohmann::json& value, const std::string& where, std::ar
 
 }  // namespace
 
-LoadResult<std::shared_ptr<const VoxelMeshData>> LoadVoxelMeshData(const AssetStore& assets,
-                                                                   const std::string& shapeName) {
-  using Result = LoadResult<std::shared_ptr<const VoxelMeshData>>;
+Result<std::shared_ptr<const VoxelMeshData>> LoadVoxelMeshData(const AssetStore& assets,
+                                                               const std::string& shapeName) {
   std::string path = std::string(SHAPES_FOLDER) + "/" + shapeName;
-  std::string error;
-  auto doc = ReadJsonAsset(assets, path, error);
-  if (!doc) return Result::Fail(error);
-  JsonObjectReader r(*doc, path);
+  auto doc = ReadJsonAsset(assets, path);
+  if (!doc) return Error{doc.error()};
+  JsonObjectReader r(*doc);
   r.allowOnly({"blockName", "faces"});
   auto shape = std::make_shared<VoxelMeshData>();
   shape->blockName = r.text("blockName");
-  const auto* faces = r.array("faces", 6);
-  if (r.ok() && faces->size() != 6) r.fail("a shape needs exactly 6 faces, found " + std::to_string(faces->size()));
-  if (!r.ok()) return Result::Fail(r.error());
+  const JsonValue faces = r.array("faces", 6);
+  if (r.ok() && faces.size() != 6) r.fail("a shape needs exactly 6 faces, found " + std::to_string(faces.size()));
+  if (!r.ok()) return Error{r.error()};
   shape->faces.resize(6);
   for (int f = 0; f < 6; ++f) {
-    if (!readFace((*faces)[f], f, at(path + ": faces", f), shape->faces[f], error)) return Result::Fail(error);
+    std::string error;
+    if (!readFace(faces[static_cast<std::size_t>(f)], f, shape->faces[f], error)) return Error{error};
   }
-  Result result;
-  result.value = std::move(shape);
-  return result;
+  return std::shared_ptr<const VoxelMeshData>(std::move(shape));
 }
 
-LoadResult<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, const std::string& tableAsset) {
-  using Result = LoadResult<std::vector<BlockType>>;
-  std::string error;
-  auto doc = ReadJsonAsset(assets, tableAsset, error);
-  if (!doc) return Result::Fail(error);
-  JsonObjectReader top(*doc, tableAsset);
+Result<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, const std::string& tableAsset) {
+  auto doc = ReadJsonAsset(assets, tableAsset);
+  if (!doc) return Error{doc.error()};
+  JsonObjectReader top(*doc);
   top.allowOnly({"blockTypes"});
-  const auto* entries = top.array("blockTypes", MAX_BLOCK_KINDS);
-  if (top.ok() && entries->size() < static_cast<std::size_t>(MIN_BLOCK_KINDS)) {
+  const JsonValue entries = top.array("blockTypes", MAX_BLOCK_KINDS);
+  if (top.ok() && entries.size() < static_cast<std::size_t>(MIN_BLOCK_KINDS)) {
     top.fail("needs at least " + std::to_string(MIN_BLOCK_KINDS) +
-             " kinds (world generation uses ids 1 to 8), found " + std::to_string(entries->size()));
+             " kinds (world generation uses ids 1 to 8), found " + std::to_string(entries.size()));
   }
-  if (!top.ok()) return Result::Fail(top.error());
+  if (!top.ok()) return Error{top.error()};
 
   std::map<std::string, std::shared_ptr<const VoxelMeshData>> shapes;
-  Result result;
-  for (std::size_t id = 0; id < entries->size(); ++id) {
-    const auto& entry = (*entries)[id];
-    std::string where = at(tableAsset + ": blockTypes", id);
-    JsonObjectReader r(entry, where);
+  std::vector<BlockType> blocks;
+  for (std::size_t id = 0; id < entries.size(); ++id) {
+    const JsonValue entry = entries[id];
+    const std::string& where = entry.where();
+    JsonObjectReader r(entry);
     r.allowOnly({"id", "blockName", "role", "isSolid", "isTransparent", "isFatal", "shape", "icon", "textures"});
     BlockType block;
     int declaredId = r.integer("id", 0, MAX_BLOCK_KINDS - 1);
@@ -165,14 +154,15 @@ LoadResult<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, cons
     block.isFatal = r.flag("isFatal");
     std::string shapeName = r.text("shape");
     block.icon = r.text("icon", id == 0);
-    const auto* textures = r.object("textures");
+    const JsonValue textures = r.object("textures");
     if (r.ok() && id == 0 && (block.isSolid || !block.isTransparent || block.isFatal)) {
       r.fail("id 0 must be air: not solid, transparent, not fatal");
     }
-    if (!r.ok()) return Result::Fail(r.error());
+    if (!r.ok()) return Error{r.error()};
 
     std::array<int, 6> tiles{};
-    if (!readTextures(*textures, where + ".textures", tiles, error)) return Result::Fail(error);
+    std::string error;
+    if (!readTextures(textures, tiles, error)) return Error{error};
     block.backFaceTexture = tiles[0];
     block.frontFaceTexture = tiles[1];
     block.topFaceTexture = tiles[2];
@@ -183,13 +173,13 @@ LoadResult<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets, cons
     auto& shape = shapes[shapeName];
     if (!shape) {
       auto loaded = LoadVoxelMeshData(assets, shapeName);
-      if (!loaded) return Result::Fail(where + " (" + block.blockName + "): shape \"" + shapeName + "\": " + loaded.error);
-      shape = loaded.value;
+      if (!loaded) return Error{where + " (" + block.blockName + "): shape \"" + shapeName + "\": " + loaded.error()};
+      shape = *loaded;
     }
     block.meshData = shape;
-    result.value.push_back(std::move(block));
+    blocks.push_back(std::move(block));
   }
-  return result;
+  return blocks;
 }
 
 }  // namespace cw

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/asset_store.hpp"
+#include "platform/result.hpp"
 #include "world/block_type.hpp"
-#include "world/load_result.hpp"
 
 namespace cw {
 
@@ -30,11 +30,11 @@ inline constexpr int MIN_BLOCK_KINDS = 9;
 // A shape by name ("cube" reads "shapes/cube"). Rejects a face count other than six, faces out
 // of face order (each normal must be its face's direction), triangle indices outside the face,
 // triangles that face inward and texture coordinates outside 0..1.
-LoadResult<std::shared_ptr<const VoxelMeshData>> LoadVoxelMeshData(const AssetStore& assets,
-                                                                   const std::string& shapeName);
+Result<std::shared_ptr<const VoxelMeshData>> LoadVoxelMeshData(const AssetStore& assets,
+                                                               const std::string& shapeName);
 
 // The whole table, indexed by block id; kinds of one shape share one VoxelMeshData.
-LoadResult<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets,
-                                                  const std::string& tableAsset = BLOCK_TABLE_ASSET);
+Result<std::vector<BlockType>> LoadBlockTypes(const AssetStore& assets,
+                                              const std::string& tableAsset = BLOCK_TABLE_ASSET);
 
 }  // namespace cw

@@ -1,23 +1,21 @@
 #include "world/scenery_data.hpp"
 
-#include "world/asset_json.hpp"
+#include "platform/json/json_object_reader.hpp"
 
 namespace cw {
 
-LoadResult<SceneryData> LoadSceneryData(const AssetStore& assets, const std::string& assetPath) {
-  using Result = LoadResult<SceneryData>;
-  std::string error;
-  auto doc = ReadJsonAsset(assets, assetPath, error);
-  if (!doc) return Result::Fail(error);
+Result<SceneryData> LoadSceneryData(const AssetStore& assets, const std::string& assetPath) {
+  auto doc = ReadJsonAsset(assets, assetPath);
+  if (!doc) return Error{doc.error()};
 
-  JsonObjectReader top(*doc, assetPath);
+  JsonObjectReader top(*doc);
   top.allowOnly({"sceneryObjectsID"});
-  const auto* entries = top.array("sceneryObjectsID", MAX_SCENERY_OBJECTS);
-  if (!top.ok()) return Result::Fail(top.error());
+  const JsonValue entries = top.array("sceneryObjectsID", MAX_SCENERY_OBJECTS);
+  if (!top.ok()) return Error{top.error()};
 
-  Result result;
-  for (std::size_t i = 0; i < entries->size(); ++i) {
-    JsonObjectReader r((*entries)[i], assetPath + ": sceneryObjectsID[" + std::to_string(i) + "]");
+  SceneryData catalogue;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    JsonObjectReader r(entries[i]);
     r.allowOnly({"id", "objectName", "sceneryObject", "icon", "note"});
     int id = r.integer("id", 0, MAX_SCENERY_OBJECTS - 1);
     if (r.ok() && id != static_cast<int>(i)) {
@@ -29,10 +27,10 @@ LoadResult<SceneryData> LoadSceneryData(const AssetStore& assets, const std::str
     entry.sceneryObject = r.text("sceneryObject");
     entry.icon = r.text("icon");
     if (r.has("note")) r.text("note");
-    if (!r.ok()) return Result::Fail(r.error());
-    result.value.sceneryObjectsID.push_back(std::move(entry));
+    if (!r.ok()) return Error{r.error()};
+    catalogue.sceneryObjectsID.push_back(std::move(entry));
   }
-  return result;
+  return catalogue;
 }
 
 }  // namespace cw

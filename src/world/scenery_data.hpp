@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/asset_store.hpp"
-#include "world/load_result.hpp"
+#include "platform/result.hpp"
 
 namespace cw {
 
@@ -27,7 +27,7 @@ struct SceneryData {
   std::vector<SceneryObject> sceneryObjectsID;
 };
 
-LoadResult<SceneryData> LoadSceneryData(const AssetStore& assets,
-                                        const std::string& assetPath = SCENERY_CATALOGUE_ASSET);
+Result<SceneryData> LoadSceneryData(const AssetStore& assets,
+                                    const std::string& assetPath = SCENERY_CATALOGUE_ASSET);
 
 }  // namespace cw

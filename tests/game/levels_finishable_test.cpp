@@ -46,7 +46,7 @@ class LevelsFinishableTest : public testing::TestWithParam<std::string> {
     const auto names = assets.List(LevelFolders::BuiltIn);
     const int index = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     const auto notAirDie = LoadNotAirDieLevels(assets);
-    EXPECT_TRUE(notAirDie.ok()) << notAirDie.error;
+    EXPECT_TRUE(notAirDie.ok()) << notAirDie.error();
 
     HeadlessRunner runner(EngineConfig{dir.path(), DefaultAssetDirectory()});
     RegisterTemplates(runner.engine());
@@ -59,7 +59,7 @@ class LevelsFinishableTest : public testing::TestWithParam<std::string> {
     GameManager* gm = GameManager::Instance(runner.engine());
     gm->loadName = name;
     gm->ID = index;
-    gm->notAirDie = IsNotAirDie(notAirDie.value, index);
+    gm->notAirDie = IsNotAirDie(notAirDie.value(), index);
     runner.RunFrames(2, kStep);
     World* world = World::Instance(runner.engine());
     if (!world || !world->player) {

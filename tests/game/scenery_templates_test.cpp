@@ -96,18 +96,18 @@ TEST(BlockModelColliders, BadColliderEntriesAreRefusedWithTheNodeName) {
       R"({"name": "N", "colliders": [7]})",
   };
   for (const std::string& text : bad) {
-    const ModelParse model = ParseBlockModel(text);
-    EXPECT_NE(model.error.find("N:"), std::string::npos) << text << " -> " << model.error;
+    const auto model = ParseBlockModel(text);
+    EXPECT_NE(model.error().find("N:"), std::string::npos) << text << " -> " << model.error();
   }
-  const ModelParse good = ParseBlockModel(
+  const auto good = ParseBlockModel(
       R"({"colliders": [{"sphere": {"center": [0, 1, 0], "radius": 0.25}, "trigger": true}, {"box": {}}]})");
-  ASSERT_EQ(good.error, "");
-  ASSERT_EQ(good.root.colliders.size(), 2u);
-  EXPECT_EQ(good.root.colliders[0].shape, ModelCollider::Shape::Sphere);
-  EXPECT_EQ(good.root.colliders[0].radius, 0.25f);
-  EXPECT_TRUE(good.root.colliders[0].trigger);
-  EXPECT_EQ(good.root.colliders[1].size, glm::vec3(1.0f));
-  EXPECT_FALSE(good.root.colliders[1].trigger);
+  ASSERT_EQ(good.error(), "");
+  ASSERT_EQ(good->colliders.size(), 2u);
+  EXPECT_EQ(good->colliders[0].shape, ModelCollider::Shape::Sphere);
+  EXPECT_EQ(good->colliders[0].radius, 0.25f);
+  EXPECT_TRUE(good->colliders[0].trigger);
+  EXPECT_EQ(good->colliders[1].size, glm::vec3(1.0f));
+  EXPECT_FALSE(good->colliders[1].trigger);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ constexpr const char* kClips = R"({"clips": [
 class AnimatorTest : public EngineTest {
  protected:
   void SetUp() override {
-    ClipsParse parsed = ParseAnimationClips(kClips);
-    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    auto parsed = ParseAnimationClips(kClips);
+    ASSERT_TRUE(parsed.error().empty()) << parsed.error();
     rig = engine.CreateObject("Rig");
     torso = engine.CreateObject("Torso", rig);
     arm = engine.CreateObject("LeftArm", torso);
@@ -33,7 +33,7 @@ class AnimatorTest : public EngineTest {
     events->On("Step", [this] { ++steps; });
     events->On("Done", [this] { ++done; });
     animator = rig->AddComponent<Animator>();
-    animator->controller = MakeController("test", parsed.clips, "idle1");
+    animator->controller = MakeController("test", *parsed, "idle1");
   }
   float armPitch() const {
     const float x = arm->transform().localEulerAngles().x;
@@ -155,9 +155,9 @@ TEST(AnimationClipsTest, DamagedClipDataIsRefusedWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    ClipsParse parsed = ParseAnimationClips(c.text);
-    EXPECT_TRUE(parsed.clips.empty());
-    EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << parsed.error;
+    auto parsed = ParseAnimationClips(c.text);
+    EXPECT_TRUE(parsed.valueOr({}).empty());
+    EXPECT_NE(parsed.error().find(c.reason), std::string::npos) << parsed.error();
   }
 }
 

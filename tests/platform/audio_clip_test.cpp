@@ -31,11 +31,11 @@ TEST(AudioClipTest, EncodedClipReadsBackSampleForSample) {
   clip.sampleRate = 44100;
   clip.channels = 2;
   clip.samples = {0, -32768, 32767, 5, -5, 1234};
-  WavParse back = ParseWav(EncodeWav(clip), "t");
-  ASSERT_NE(back.clip, nullptr) << back.error;
-  EXPECT_EQ(back.clip->samples, clip.samples);
-  EXPECT_EQ(back.clip->sampleRate, 44100);
-  EXPECT_EQ(back.clip->frames(), 3);
+  auto back = ParseWav(EncodeWav(clip), "t");
+  ASSERT_NE(back.valueOr(nullptr), nullptr) << back.error();
+  EXPECT_EQ((*back)->samples, clip.samples);
+  EXPECT_EQ((*back)->sampleRate, 44100);
+  EXPECT_EQ((*back)->frames(), 3);
 }
 
 TEST(AudioClipTest, DamagedFilesAreRefusedWithAReason) {
@@ -63,9 +63,9 @@ TEST(AudioClipTest, DamagedFilesAreRefusedWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WavParse parsed = ParseWav(c.bytes, "bad");
-    EXPECT_EQ(parsed.clip, nullptr);
-    EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << parsed.error;
+    auto parsed = ParseWav(c.bytes, "bad");
+    EXPECT_EQ(parsed.valueOr(nullptr), nullptr);
+    EXPECT_NE(parsed.error().find(c.reason), std::string::npos) << parsed.error();
   }
 }
 

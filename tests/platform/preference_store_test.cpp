@@ -44,6 +44,27 @@ TEST(PreferenceStoreTest, ValuesSurviveASaveAndKeepTheirType) {
   EXPECT_EQ(again.GetInt("qual"), 0);
 }
 
+// Players keep their preference files across versions: the text must not change shape. Keys
+// in byte order, two-space indent, a float widened to double and printed in the fewest digits
+// that read back to that double, and broken UTF-8 replaced instead of failing the write.
+TEST(PreferenceStoreTest, FileIsWrittenInTheLongStandingLayout) {
+  test::TempDir dir;
+  const fs::path file = dir.path() / "prefs.json";
+  {
+    PreferenceStore prefs(file);
+    prefs.SetFloat("sens", 0.1f);
+    prefs.SetInt("Coins", -7);
+    prefs.SetString("Name", "Вася \"x\"\n\xff");
+    ASSERT_TRUE(prefs.Save());
+  }
+  EXPECT_EQ(readText(file),
+            "{\n"
+            "  \"Coins\": {\n    \"int\": -7\n  },\n"
+            "  \"Name\": {\n    \"string\": \"Вася \\\"x\\\"\\n\xef\xbf\xbd\"\n  },\n"
+            "  \"sens\": {\n    \"float\": 0.10000000149011612\n  }\n"
+            "}");
+}
+
 TEST(PreferenceStoreTest, SaveReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
   test::TempDir dir;
   PreferenceStore prefs(dir.path() / "prefs.json");

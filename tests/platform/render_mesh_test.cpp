@@ -107,9 +107,9 @@ TEST(MeshTest, ShrinkingVerticesUnderATriangleListMakesItUndrawable) {
 
 TEST(TextureTest, DecodingFailuresGiveNoTextureAndSayWhy) {
   const Bytes bytes{1, 2, 3};
-  const auto failing = [](const Bytes&) { return ImageDecodeResult{std::nullopt, "corrupt header"}; };
-  const auto wrongSize = [](const Bytes&) { return ImageDecodeResult{Image{2, 2, std::vector<std::uint8_t>(15)}, ""}; };
-  const auto huge = [](const Bytes&) { return ImageDecodeResult{Image{MAX_TEXTURE_SIZE + 1, 1, {}}, ""}; };
+  const auto failing = [](const Bytes&) { return Result<Image>(Error{"corrupt header"}); };
+  const auto wrongSize = [](const Bytes&) { return Result<Image>(Image{2, 2, std::vector<std::uint8_t>(15)}); };
+  const auto huge = [](const Bytes&) { return Result<Image>(Image{MAX_TEXTURE_SIZE + 1, 1, {}}); };
   LogCapture log;
   EXPECT_EQ(Texture::FromFileBytes(bytes, ImageDecoder{}), nullptr);
   EXPECT_EQ(Texture::FromFileBytes(bytes, failing), nullptr);
@@ -121,7 +121,7 @@ TEST(TextureTest, DecodingFailuresGiveNoTextureAndSayWhy) {
 
 TEST(TextureTest, DecodedPixelsKeepTheirRowOrder) {
   const auto decoder = [](const Bytes&) {
-    return ImageDecodeResult{Image{1, 2, {10, 20, 30, 255, 40, 50, 60, 128}}, ""};
+    return Result<Image>(Image{1, 2, {10, 20, 30, 255, 40, 50, 60, 128}});
   };
   const auto texture = Texture::FromFileBytes({0}, decoder);
   ASSERT_NE(texture, nullptr);

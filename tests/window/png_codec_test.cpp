@@ -36,10 +36,10 @@ TEST(PngCodecTest, WrittenFileDecodesToTheSamePixels) {
   const auto bytes = FileSystem(file.parent_path()).ReadAll(file);
   ASSERT_TRUE(bytes.has_value());
   const auto decoded = DecodePng(*bytes);
-  ASSERT_TRUE(decoded.image.has_value()) << decoded.error;
-  EXPECT_EQ(decoded.image->width, 5);
-  EXPECT_EQ(decoded.image->height, 3);
-  EXPECT_EQ(decoded.image->pixels, image.pixels);
+  ASSERT_TRUE(decoded.ok()) << decoded.error();
+  EXPECT_EQ(decoded->width, 5);
+  EXPECT_EQ(decoded->height, 3);
+  EXPECT_EQ(decoded->pixels, image.pixels);
 }
 
 TEST(PngCodecTest, BadFilesAreRefusedWithAReason) {
@@ -58,8 +58,8 @@ TEST(PngCodecTest, BadFilesAreRefusedWithAReason) {
   };
   for (const Case& c : cases) {
     const auto result = DecodePng(c.bytes);
-    EXPECT_FALSE(result.image.has_value()) << c.what;
-    EXPECT_FALSE(result.error.empty()) << c.what;
+    EXPECT_FALSE(result.ok()) << c.what;
+    EXPECT_FALSE(result.error().empty()) << c.what;
   }
 }
 

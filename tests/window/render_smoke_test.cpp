@@ -39,8 +39,8 @@ TEST_F(RenderSmokeTest, TexturedCubeScreenshotShowsTheCube) {
   const auto bytes = FileSystem(file.parent_path()).ReadAll(file);
   ASSERT_TRUE(bytes.has_value());
   const auto decoded = sdl::DecodePng(*bytes);
-  ASSERT_TRUE(decoded.image.has_value()) << decoded.error;
-  const Image& image = *decoded.image;
+  ASSERT_TRUE(decoded.ok()) << decoded.error();
+  const Image& image = *decoded;
   ASSERT_EQ(glm::ivec2(image.width, image.height), device().screenSize());
 
   std::set<std::uint32_t> colours;

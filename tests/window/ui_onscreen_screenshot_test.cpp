@@ -41,8 +41,8 @@ TEST_F(OnScreenControlsWindowTest, TheControlsAreDrawnOverTheSceneAndInTheScreen
   const auto bytes = FileSystem(file.parent_path()).ReadAll(file);
   ASSERT_TRUE(bytes.has_value());
   const auto decoded = DecodePng(*bytes);
-  ASSERT_TRUE(decoded.image.has_value()) << decoded.error;
-  const Image& image = *decoded.image;
+  ASSERT_TRUE(decoded.ok()) << decoded.error();
+  const Image& image = *decoded;
 
   // The window is half the reference size, so every layout value halves.
   const glm::ivec4 sky = glm::ivec4(glm::round(Camera{}.backgroundColor * 255.0f));

@@ -19,8 +19,8 @@ constexpr int NEW_LEVEL_SPAWN_Y = 50;
 
 TEST(BiomeTest, PackagedBiomeLoads) {
   auto result = LoadBiomeAttributes(AssetStore(DefaultAssetDirectory()));
-  ASSERT_TRUE(result.ok()) << result.error;
-  const BiomeAttributes& b = result.value;
+  ASSERT_TRUE(result.ok()) << result.error();
+  const BiomeAttributes& b = result.value();
   EXPECT_FALSE(b.biomeName.empty());
   EXPECT_GT(b.terrainScale, 0.0f);
   ASSERT_FALSE(b.lodes.empty());
@@ -32,8 +32,8 @@ TEST(BiomeTest, PackagedBiomeLoads) {
 // and a flat level's ground must stay above the height-10 death line of some built-in levels.
 TEST(BiomeTest, PackagedBiomeKeepsTheNewLevelSpawnAboveGround) {
   auto result = LoadBiomeAttributes(AssetStore(DefaultAssetDirectory()));
-  ASSERT_TRUE(result.ok()) << result.error;
-  const BiomeAttributes& b = result.value;
+  ASSERT_TRUE(result.ok()) << result.error();
+  const BiomeAttributes& b = result.value();
   EXPECT_LT(b.terrainHeight, NEW_LEVEL_SPAWN_Y);
   EXPECT_GT(b.terrainHeight, 10);
   int highest = 0;
@@ -61,12 +61,12 @@ TEST(BiomeTest, FieldsAreReadByName) {
   fixtures::TempAssets assets;
   assets.write("biome/default.json", validBiome().dump());
   auto result = LoadBiomeAttributes(assets.store());
-  ASSERT_TRUE(result.ok()) << result.error;
-  EXPECT_EQ(result.value.solidGroundHeight, 16);
-  EXPECT_EQ(result.value.terrainHeight, 32);
-  EXPECT_FLOAT_EQ(result.value.terrainScale, 0.3f);
-  ASSERT_EQ(result.value.lodes.size(), 1u);
-  const Lode& l = result.value.lodes[0];
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result.value().solidGroundHeight, 16);
+  EXPECT_EQ(result.value().terrainHeight, 32);
+  EXPECT_FLOAT_EQ(result.value().terrainScale, 0.3f);
+  ASSERT_EQ(result.value().lodes.size(), 1u);
+  const Lode& l = result.value().lodes[0];
   EXPECT_EQ(l.nodeName, "Sand");
   EXPECT_EQ(l.blockID, 7);
   EXPECT_EQ(l.minHeight, 4);
@@ -105,8 +105,8 @@ TEST(BiomeTest, BadDataIsRejectedWithAMessage) {
     assets.write("biome/default.json", biome.dump());
     auto result = LoadBiomeAttributes(assets.store());
     EXPECT_FALSE(result.ok()) << c.name;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.name << ": " << result.error;
-    EXPECT_EQ(result.error.rfind("biome/default: ", 0), 0u) << c.name << ": " << result.error;
+    EXPECT_NE(result.error().find(c.message), std::string::npos) << c.name << ": " << result.error();
+    EXPECT_EQ(result.error().rfind("biome/default: ", 0), 0u) << c.name << ": " << result.error();
   }
 }
 

@@ -48,7 +48,7 @@ json minimalTable() {
   return {{"blockTypes", entries}};
 }
 
-LoadResult<std::vector<BlockType>> loadFixture(const json& table, const json& shape) {
+Result<std::vector<BlockType>> loadFixture(const json& table, const json& shape) {
   fixtures::TempAssets assets;
   assets.write("blocks/blocks.json", table.dump());
   assets.write("shapes/cube.json", shape.dump());
@@ -57,8 +57,8 @@ LoadResult<std::vector<BlockType>> loadFixture(const json& table, const json& sh
 
 TEST(BlockTableTest, PackagedTableHasTheKindsTheGameRelies) {
   auto result = LoadBlockTypes(packagedAssets());
-  ASSERT_TRUE(result.ok()) << result.error;
-  const auto& blocks = result.value;
+  ASSERT_TRUE(result.ok()) << result.error();
+  const auto& blocks = result.value();
   EXPECT_GE(blocks.size() - 1, 12u);
   EXPECT_FALSE(blocks[0].isSolid);
   EXPECT_TRUE(blocks[0].isTransparent);
@@ -86,10 +86,10 @@ TEST(BlockTableTest, PackagedTableHasTheKindsTheGameRelies) {
 TEST(BlockTableTest, PackagedShapesAreSharedAndIconsExist) {
   auto assets = packagedAssets();
   auto result = LoadBlockTypes(assets);
-  ASSERT_TRUE(result.ok()) << result.error;
+  ASSERT_TRUE(result.ok()) << result.error();
   std::set<const VoxelMeshData*> shapes;
-  for (std::size_t id = 0; id < result.value.size(); ++id) {
-    const auto& b = result.value[id];
+  for (std::size_t id = 0; id < result.value().size(); ++id) {
+    const auto& b = result.value()[id];
     shapes.insert(b.meshData.get());
     if (id != 0) {
       EXPECT_TRUE(assets.Exists(b.icon)) << b.blockName << " icon " << b.icon;
@@ -100,10 +100,10 @@ TEST(BlockTableTest, PackagedShapesAreSharedAndIconsExist) {
 
 TEST(BlockTableTest, CubeShapeIsAuthoredFromTheUnitCubeTables) {
   auto cube = LoadVoxelMeshData(packagedAssets(), "cube");
-  ASSERT_TRUE(cube.ok()) << cube.error;
-  ASSERT_EQ(cube.value->faces.size(), 6u);
+  ASSERT_TRUE(cube.ok()) << cube.error();
+  ASSERT_EQ(cube.value()->faces.size(), 6u);
   for (int f = 0; f < 6; ++f) {
-    const auto& face = cube.value->faces[f];
+    const auto& face = cube.value()->faces[f];
     ASSERT_EQ(face.vertData.size(), 4u);
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(face.vertData[k].position, VoxelData::voxelVerts[VoxelData::voxelTris[f][k]]) << f << "/" << k;
@@ -118,8 +118,8 @@ TEST(BlockTableTest, ShorthandPrecedence) {
   json table = minimalTable();
   table["blockTypes"][2]["textures"] = {{"all", 3}, {"sides", 7}, {"front", 9}, {"top", 11}};
   auto result = loadFixture(table, cubeShape());
-  ASSERT_TRUE(result.ok()) << result.error;
-  const BlockType& b = result.value[2];
+  ASSERT_TRUE(result.ok()) << result.error();
+  const BlockType& b = result.value()[2];
   EXPECT_EQ(b.backFaceTexture, 7);
   EXPECT_EQ(b.frontFaceTexture, 9);
   EXPECT_EQ(b.topFaceTexture, 11);
@@ -166,8 +166,8 @@ TEST(BlockTableTest, BadDataIsRejectedWithAMessage) {
     c.spoil(table, shape);
     auto result = loadFixture(table, shape);
     EXPECT_FALSE(result.ok()) << c.name;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.name << ": " << result.error;
-    EXPECT_TRUE(result.value.empty()) << c.name;
+    EXPECT_NE(result.error().find(c.message), std::string::npos) << c.name << ": " << result.error();
+    EXPECT_TRUE(result.valueOr({}).empty()) << c.name;
   }
 }
 
@@ -175,9 +175,9 @@ TEST(BlockTableTest, UnreadableTableNamesTheAsset) {
   fixtures::TempAssets assets;
   assets.write("blocks/blocks.json", "{\"blockTypes\": [");
   auto broken = LoadBlockTypes(assets.store());
-  EXPECT_NE(broken.error.find("blocks/blocks: not valid JSON"), std::string::npos) << broken.error;
+  EXPECT_NE(broken.error().find("blocks/blocks: not valid JSON"), std::string::npos) << broken.error();
   auto missing = LoadBlockTypes(fixtures::TempAssets().store());
-  EXPECT_EQ(missing.error, "blocks/blocks: asset not found");
+  EXPECT_EQ(missing.error(), "blocks/blocks: asset not found");
 }
 
 TEST(BlockTypeTest, GetTextureIdFollowsFaceOrder) {

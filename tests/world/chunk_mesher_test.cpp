@@ -20,8 +20,8 @@ class ChunkMesherTest : public testing::Test {
   void SetUp() override {
     AssetStore assets(DefaultAssetDirectory());
     auto table = LoadBlockTypes(assets);
-    ASSERT_TRUE(table.ok()) << table.error;
-    types = table.value;
+    ASSERT_TRUE(table.ok()) << table.error();
+    types = table.value();
     for (std::size_t i = 0; i < types.size(); ++i) {
       if (types[i].isFatal && types[i].isSolid) lava = static_cast<std::uint8_t>(i);
       if (types[i].isTransparent && types[i].isSolid && !types[i].isFatal) glass = static_cast<std::uint8_t>(i);

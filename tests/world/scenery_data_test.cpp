@@ -16,8 +16,8 @@ using nlohmann::json;
 TEST(SceneryDataTest, PackagedCatalogueKeepsItsOrderAndIcons) {
   AssetStore assets(DefaultAssetDirectory());
   auto result = LoadSceneryData(assets);
-  ASSERT_TRUE(result.ok()) << result.error;
-  const auto& entries = result.value.sceneryObjectsID;
+  ASSERT_TRUE(result.ok()) << result.error();
+  const auto& entries = result.value().sceneryObjectsID;
   ASSERT_GE(entries.size(), 8u);
   const char* fixed[] = {"Finish", "CheckPoint", "Trampoline", "ArrowShooter"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(entries[i].sceneryObject, fixed[i]) << i;
@@ -59,13 +59,13 @@ TEST(SceneryDataTest, BadDataIsRejectedWithAMessage) {
     assets.write("scenery/catalogue.json", catalogue.dump());
     auto result = LoadSceneryData(assets.store());
     EXPECT_FALSE(result.ok()) << c.name;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.name << ": " << result.error;
+    EXPECT_NE(result.error().find(c.message), std::string::npos) << c.name << ": " << result.error();
   }
   fixtures::TempAssets assets;
   assets.write("scenery/catalogue.json", validCatalogue().dump());
   auto fine = LoadSceneryData(assets.store());
-  ASSERT_TRUE(fine.ok()) << fine.error;
-  EXPECT_EQ(fine.value.sceneryObjectsID.size(), 3u);
+  ASSERT_TRUE(fine.ok()) << fine.error();
+  EXPECT_EQ(fine.value().sceneryObjectsID.size(), 3u);
 }
 
 }  // namespace

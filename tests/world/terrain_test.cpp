@@ -99,8 +99,8 @@ TEST(TerrainTest, VoxelFollowsTheHeightNoise) {
 
 TEST(TerrainTest, ColumnMatchesVoxelRule) {
   auto loaded = LoadBiomeAttributes(AssetStore(DefaultAssetDirectory()));
-  ASSERT_TRUE(loaded.ok()) << loaded.error;
-  const BiomeAttributes& packaged = loaded.value;
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  const BiomeAttributes& packaged = loaded.value();
   ASSERT_FALSE(packaged.lodes.empty());
   // Many overlapping lodes with real thresholds: their order and overrides must match too.
   BiomeAttributes many = packaged;

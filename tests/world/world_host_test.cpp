@@ -71,8 +71,8 @@ class WorldHostTest : public testing::Test {
     character->title = engine().CreateObject("Title")->AddComponent<TitleRecorder>();
     GameObject* object = engine().CreateObject("World");
     world = object->AddComponent<World>();
-    world->blockTypes = LoadBlockTypes(engine().assets()).value;
-    world->biome = LoadBiomeAttributes(engine().assets()).value;
+    world->blockTypes = *LoadBlockTypes(engine().assets());
+    world->biome = *LoadBiomeAttributes(engine().assets());
     world->player = body;
     world->finishScreen = character->window;
     world->gamePlay = character->title;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/json/json_value.hpp"
 
 namespace cw {
 namespace {
-
-using nlohmann::json;
 
 constexpr std::size_t kMaxClips = 256;
 constexpr std::size_t kMaxBones = 64;
@@ -17,16 +17,14 @@ constexpr std::size_t kMaxEvents = 256;
 
 bool finite(float v) { return std::isfinite(v); }
 
-bool readKeys(const json& j, std::vector<Keyframe>& keys, std::string& error, const std::string& where) {
-  if (!j.is_array() || j.size() > kMaxKeys) return error = where + ": keys must be a list of at most 1024", false;
-  for (const json& k : j) {
-    if (!k.is_array() || k.size() != 4) return error = where + ": a key is [time, x, y, z]", false;
+bool readKeys(const JsonValue& j, std::vector<Keyframe>& keys, std::string& error, const std::string& where) {
+  if (!j.isArray() || j.size() > kMaxKeys) return error = where + ": keys must be a list of at most 1024", false;
+  for (const JsonValue& k : j.elements()) {
+    const auto timeAndValue = k.as<glm::vec4>();
+    if (!timeAndValue) return error = where + ": a key is [time, x, y, z]", false;
     Keyframe key;
-    for (int i = 0; i < 4; ++i) {
-      if (!k[i].is_number()) return error = where + ": a key is [time, x, y, z]", false;
-    }
-    key.time = k[0].get<float>();
-    key.value = {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()};
+    key.time = timeAndValue->x;
+    key.value = {timeAndValue->y, timeAndValue->z, timeAndValue->w};
     if (!finite(key.time) || key.time < 0.0f || !finite(key.value.x) || !finite(key.value.y) || !finite(key.value.z)) {
       return error = where + ": key values must be finite and times not negative", false;
     }
@@ -49,31 +47,35 @@ std::vector<std::string> splitPath(const std::string& path) {
   return parts;
 }
 
-bool readClip(const json& j, AnimationClip& clip, std::string& error) {
-  if (!j.is_object()) return error = "a clip must be an object", false;
-  clip.name = j.value("name", std::string());
+bool readClip(const JsonValue& j, AnimationClip& clip, std::string& error) {
+  if (!j.isObject()) return error = "a clip must be an object", false;
+  if (!j["name"].readOptional(clip.name, &error)) return false;
   if (clip.name.empty()) return error = "a clip needs a name", false;
-  clip.length = j.value("length", 1.0f);
-  clip.loop = j.value("loop", false);
+  if (!j["length"].readOptional(clip.length, &error) || !j["loop"].readOptional(clip.loop, &error)) return false;
   if (!finite(clip.length) || clip.length <= 0.0f) return error = clip.name + ": length must be above 0", false;
-  const json bones = j.value("bones", json::object());
-  if (!bones.is_object() || bones.size() > kMaxBones) return error = clip.name + ": bones must be an object of at most 64", false;
-  for (const auto& [path, curves] : bones.items()) {
+  const JsonValue bones = j["bones"];
+  if (bones.exists() && (!bones.isObject() || bones.size() > kMaxBones)) {
+    return error = clip.name + ": bones must be an object of at most 64", false;
+  }
+  for (const auto& [path, curves] : bones.members()) {
     BoneCurve bone;
     bone.path = path;
     bone.pathParts = splitPath(path);
-    if (!curves.is_object()) return error = clip.name + "/" + path + ": a bone holds rotation and position keys", false;
-    if (curves.contains("rotation") && !readKeys(curves["rotation"], bone.rotation, error, clip.name + "/" + path)) return false;
-    if (curves.contains("position") && !readKeys(curves["position"], bone.position, error, clip.name + "/" + path)) return false;
+    if (!curves.isObject()) return error = clip.name + "/" + path + ": a bone holds rotation and position keys", false;
+    if (curves.has("rotation") && !readKeys(curves["rotation"], bone.rotation, error, clip.name + "/" + path)) return false;
+    if (curves.has("position") && !readKeys(curves["position"], bone.position, error, clip.name + "/" + path)) return false;
     clip.bones.push_back(std::move(bone));
   }
-  const json events = j.value("events", json::array());
-  if (!events.is_array() || events.size() > kMaxEvents) return error = clip.name + ": events must be a list of at most 256", false;
-  for (const json& e : events) {
+  const JsonValue events = j["events"];
+  if (events.exists() && (!events.isArray() || events.size() > kMaxEvents)) {
+    return error = clip.name + ": events must be a list of at most 256", false;
+  }
+  for (const JsonValue& e : events.elements()) {
     AnimationEvent event;
-    if (!e.is_object() || !e.contains("time") || !e["time"].is_number()) return error = clip.name + ": an event needs a time", false;
-    event.time = e["time"].get<float>();
-    event.handler = e.value("handler", std::string());
+    const auto time = e["time"].as<float>();
+    if (!e.isObject() || !time) return error = clip.name + ": an event needs a time", false;
+    event.time = *time;
+    if (!e["handler"].readOptional(event.handler, &error)) return false;
     if (!finite(event.time) || event.time < 0.0f || event.time > clip.length || event.handler.empty()) {
       return error = clip.name + ": an event needs a handler and a time within the clip", false;
     }
@@ -98,30 +100,17 @@ glm::vec3 SampleKeys(const std::vector<Keyframe>& keys, float t) {
   return a.value + (b.value - a.value) * f;
 }
 
-ClipsParse ParseAnimationClips(const std::string& jsonText) {
-  ClipsParse result;
-  const json doc = json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    result.error = "animation clips are not a JSON object";
-    return result;
-  }
-  try {
-    const json clips = doc.value("clips", json::array());
-    if (!clips.is_array() || clips.size() > kMaxClips) {
-      result.error = "clips must be a list of at most 256";
-      return result;
-    }
-    for (const json& c : clips) {
-      auto clip = std::make_shared<AnimationClip>();
-      if (!readClip(c, *clip, result.error)) {
-        result.clips.clear();
-        return result;
-      }
-      result.clips.push_back(std::move(clip));
-    }
-  } catch (const json::exception& e) {
-    result.clips.clear();
-    result.error = std::string("animation clips have a value of the wrong type: ") + e.what();
+Result<std::vector<std::shared_ptr<const AnimationClip>>> ParseAnimationClips(const std::string& jsonText) {
+  const auto doc = ParseJson(jsonText);
+  if (!doc || !doc->isObject()) return Error{"animation clips are not a JSON object"};
+  const JsonValue clips = (*doc)["clips"];
+  if (clips.exists() && (!clips.isArray() || clips.size() > kMaxClips)) return Error{"clips must be a list of at most 256"};
+  std::vector<std::shared_ptr<const AnimationClip>> result;
+  for (const JsonValue& c : clips.elements()) {
+    auto clip = std::make_shared<AnimationClip>();
+    std::string error;
+    if (!readClip(c, *clip, error)) return Error{error};
+    result.push_back(std::move(clip));
   }
   return result;
 }

@@ -15,6 +15,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/result.hpp"
+
 namespace cw {
 
 struct Keyframe {
@@ -45,12 +47,7 @@ struct AnimationClip {
 // The value of a curve at time t: held before the first and after the last key, linear between.
 glm::vec3 SampleKeys(const std::vector<Keyframe>& keys, float t);
 
-struct ClipsParse {
-  std::vector<std::shared_ptr<const AnimationClip>> clips;
-  std::string error;  // empty on success
-};
-
 // Bounded: at most 256 clips, 64 bones a clip, 1024 keys a curve, 256 events a clip.
-ClipsParse ParseAnimationClips(const std::string& jsonText);
+Result<std::vector<std::shared_ptr<const AnimationClip>>> ParseAnimationClips(const std::string& jsonText);
 
 }  // namespace cw

@@ -40,11 +40,9 @@ void putTag(Bytes& b, const char* tag) {
 
 }  // namespace
 
-WavParse ParseWav(const Bytes& bytes, std::string name) {
-  WavParse result;
+Result<std::shared_ptr<AudioClip>> ParseWav(const Bytes& bytes, std::string name) {
   auto fail = [&](std::string message) {
-    result.error = (name.empty() ? std::string("sound") : name) + ": " + std::move(message);
-    return result;
+    return Error{(name.empty() ? std::string("sound") : name) + ": " + std::move(message)};
   };
   if (bytes.size() < 12 || !tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "WAVE")) return fail("not a RIFF/WAVE file");
 
@@ -76,8 +74,7 @@ WavParse ParseWav(const Bytes& bytes, std::string name) {
       clip->channels = channels;
       clip->samples.resize(count);
       for (std::size_t i = 0; i < count; ++i) clip->samples[i] = static_cast<std::int16_t>(readU16(bytes, body + 2 * i));
-      result.clip = std::move(clip);
-      return result;
+      return clip;
     }
     at = body + size + (size & 1u);  // chunks are padded to an even size
   }
@@ -90,9 +87,9 @@ std::shared_ptr<AudioClip> LoadAudioClip(const AssetStore& assets, const std::st
     Log::Write("No sound " + assetPath);
     return nullptr;
   }
-  WavParse parsed = ParseWav(*bytes, assetPath);
-  if (!parsed.clip) Log::Write(parsed.error);
-  return parsed.clip;
+  auto parsed = ParseWav(*bytes, assetPath);
+  if (!parsed) Log::Write(parsed.error());
+  return std::move(parsed).valueOr(nullptr);
 }
 
 Bytes EncodeWav(const AudioClip& clip) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.hpp"
+#include "platform/result.hpp"
 
 namespace cw {
 
@@ -22,13 +23,8 @@ struct AudioClip {
   float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0.0f; }
 };
 
-struct WavParse {
-  std::shared_ptr<AudioClip> clip;  // null on failure
-  std::string error;
-};
-
 // Accepts RIFF/WAVE with 16-bit PCM, 1 or 2 channels, 8000..96000 Hz, at most 60 seconds.
-WavParse ParseWav(const Bytes& bytes, std::string name = {});
+Result<std::shared_ptr<AudioClip>> ParseWav(const Bytes& bytes, std::string name = {});
 
 // The clip under assetPath (without extension, e.g. "sounds/jump"); null with a log line when it
 // is missing or damaged.

@@ -35,12 +35,12 @@ std::shared_ptr<Texture> Texture::FromFileBytes(const Bytes& fileBytes, const Im
     Log::Write("Texture: no image decoder installed");
     return nullptr;
   }
-  ImageDecodeResult result = decoder(fileBytes);
-  if (!result.image) {
-    Log::Write("Texture: cannot decode picture: " + result.error);
+  Result<Image> result = decoder(fileBytes);
+  if (!result) {
+    Log::Write("Texture: cannot decode picture: " + result.error());
     return nullptr;
   }
-  return FromImage(std::move(*result.image));
+  return FromImage(std::move(*result));
 }
 
 void Texture::SetPixels(std::vector<std::uint8_t> rgba) {

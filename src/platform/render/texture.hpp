@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/file_system.hpp"
+#include "platform/result.hpp"
 
 namespace cw {
 
@@ -19,12 +18,7 @@ struct Image {
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, RGBA
 };
 
-struct ImageDecodeResult {
-  std::optional<Image> image;
-  std::string error;  // set when image is empty
-};
-
-using ImageDecoder = std::function<ImageDecodeResult(const Bytes& fileBytes)>;
+using ImageDecoder = std::function<Result<Image>(const Bytes& fileBytes)>;
 
 // Larger pictures are refused before any allocation: no game asset comes near this.
 inline constexpr int MAX_TEXTURE_SIZE = 8192;

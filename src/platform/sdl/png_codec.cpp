@@ -23,27 +23,27 @@
 
 namespace cw::sdl {
 
-ImageDecodeResult DecodePng(const Bytes& fileBytes) {
-  if (fileBytes.empty()) return {std::nullopt, "empty file"};
-  if (fileBytes.size() > static_cast<std::size_t>(INT_MAX)) return {std::nullopt, "file too large"};
+Result<Image> DecodePng(const Bytes& fileBytes) {
+  if (fileBytes.empty()) return Error{"empty file"};
+  if (fileBytes.size() > static_cast<std::size_t>(INT_MAX)) return Error{"file too large"};
   const int length = static_cast<int>(fileBytes.size());
   int width = 0;
   int height = 0;
   int channels = 0;
   if (!stbi_info_from_memory(fileBytes.data(), length, &width, &height, &channels)) {
-    return {std::nullopt, stbi_failure_reason()};
+    return Error{stbi_failure_reason()};
   }
   if (width < 1 || height < 1 || width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE) {
-    return {std::nullopt, "picture of " + std::to_string(width) + "x" + std::to_string(height) + " is too large"};
+    return Error{"picture of " + std::to_string(width) + "x" + std::to_string(height) + " is too large"};
   }
   stbi_uc* pixels = stbi_load_from_memory(fileBytes.data(), length, &width, &height, &channels, 4);
-  if (!pixels) return {std::nullopt, stbi_failure_reason()};
+  if (!pixels) return Error{stbi_failure_reason()};
   Image image;
   image.width = width;
   image.height = height;
   image.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   stbi_image_free(pixels);
-  return {std::move(image), ""};
+  return image;
 }
 
 std::optional<Bytes> EncodePng(const Image& image) {

@@ -1,5 +1,6 @@
 #pragma once
-// A value or an error message: what the parsers of untrusted bytes hand back.
+// A value or an error message: what parsers of untrusted bytes and loaders of authored data
+// hand back.
 #include <string>
 #include <utility>
 #include <variant>
@@ -25,6 +26,10 @@ class Result {
   const T& operator*() const { return value(); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
+
+  // For callers that carry on with a neutral value when a load failed.
+  T valueOr(T fallback) const& { return ok() ? value() : std::move(fallback); }
+  T valueOr(T fallback) && { return ok() ? std::move(value()) : std::move(fallback); }
 
   // Empty for a success.
   const std::string& error() const {
