@@ -22,8 +22,11 @@ class StateStream {
   // When the sample left the server (reading only).
   double serverTime() const { return serverTime_; }
 
-  void Send(NetValue value) {
-    if (writing_) values_.push_back(std::move(value));
+  // Built in place from the value: moving a NetValue through here trips a false
+  // "may be used uninitialized" warning in g++ 12.
+  template <class T>
+  void Send(T&& value) {
+    if (writing_) values_.emplace_back(std::forward<T>(value));
   }
   // The next value into out when it holds a T. At the end, or for a value of another type
   // (a stream of another build), out keeps its value and the answer is false; the reader
