@@ -16,6 +16,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/pending.hpp"
@@ -100,8 +101,11 @@ struct WaitUntil {
 // Waits until a service has delivered the pending value; co_await gives a copy of it. Values
 // arrive in the delivery phase, so the routine resumes later in that same frame. A value that
 // never comes keeps the routine waiting until it is stopped with its component.
+// A constructor, not an aggregate: g++ 12 releases the members of an aggregate temporary
+// awaited in a coroutine twice.
 template <class T>
 struct WaitForReply {
+  explicit WaitForReply(Pending<T> reply) : pending(std::move(reply)) {}
   Pending<T> pending;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
@@ -111,8 +115,6 @@ struct WaitForReply {
   }
   T await_resume() const { return *pending.get(); }
 };
-template <class T>
-WaitForReply(Pending<T>) -> WaitForReply<T>;
 
 // The engine's list of running routines and their owners.
 class RoutineRunner {

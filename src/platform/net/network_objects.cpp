@@ -52,7 +52,10 @@ GameObject* NetworkObjects::create(std::string_view templateName, glm::vec3 posi
                (roomObject ? " as the master client" : ""));
     return nullptr;
   }
-  return build(*object);
+  GameObject* root = build(*object);
+  // The factory gave nothing: take back what the room was told.
+  if (!root) service_.DestroyObject(object->viewId);
+  return root;
 }
 
 GameObject* NetworkObjects::build(const NetObject& object) {
