@@ -1,5 +1,7 @@
 #include "platform/engine.hpp"
 
+#include <algorithm>
+
 #include "platform/log.hpp"
 
 namespace cw {
@@ -78,6 +80,7 @@ void Engine::Step(float dt, const InputFrame& input) {
   CallbackScope scope(*this);
   const int fixedSteps = time_.beginFrame(dt);
   input_.BeginFrame(input);
+  runServicePumps();
   scenes_.loadPending();
 
   forEachRunningComponent([](Component& c) {
@@ -130,6 +133,32 @@ int Engine::AddFixedStepListener(std::function<void(Engine&)> listener) {
 
 void Engine::RemoveFixedStepListener(int id) {
   std::erase_if(fixedStepListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+int Engine::AddServicePump(std::function<void(Engine&)> pump) {
+  const int id = nextListenerId_++;
+  servicePumps_.emplace_back(id, std::move(pump));
+  return id;
+}
+
+void Engine::RemoveServicePump(int id) {
+  std::erase_if(servicePumps_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Engine::runServicePumps() {
+  // A pump may remove another one (a service replaced from inside a callback): look each one
+  // up again before calling it instead of calling from a copy.
+  std::vector<int> ids;
+  ids.reserve(servicePumps_.size());
+  for (const auto& entry : servicePumps_) ids.push_back(entry.first);
+  for (int id : ids) {
+    auto it = std::find_if(servicePumps_.begin(), servicePumps_.end(),
+                           [id](const auto& entry) { return entry.first == id; });
+    if (it == servicePumps_.end()) continue;
+    // The call may add pumps and so move the list: call a copy.
+    auto pump = it->second;
+    pump(*this);
+  }
 }
 
 void Engine::setService(std::type_index type, std::shared_ptr<void> service) {

@@ -3,6 +3,9 @@
 //
 // One frame, Step(dt, input), runs in this order:
 //   1. the clock advances (deltaTime = dt * timeScale) and the frame's input is taken;
+//   1a. the service pumps run, in the order added: services hand over what has arrived (HTTP
+//      replies, network messages, ad events) to their callers, so replies reach the game here
+//      and only here, never from another thread; a scene load they ask for happens in step 2;
 //   2. a scene load requested earlier (LoadSceneAsync, or LoadScene during a frame) happens;
 //   3. Start of every enabled component on an active object that has not started yet;
 //   4. FixedUpdate, once per fixed step (0.02 s) the accumulated game time is due, zero or
@@ -120,6 +123,10 @@ class Engine {
   // Called once per fixed step, after that step's FixedUpdate pass, in the order added.
   int AddFixedStepListener(std::function<void(Engine&)> listener);
   void RemoveFixedStepListener(int id);
+  // Called in the delivery phase (step 1a) of every frame, in the order added. A pump removed
+  // during the phase is not called any more; one added during it runs from the next frame.
+  int AddServicePump(std::function<void(Engine&)> pump);
+  void RemoveServicePump(int id);
 
   // One backend object per type (renderer, physics, audio); name the interface type:
   // SetService<RenderDevice>(std::make_unique<NullRenderDevice>()). Replacing a service
@@ -180,6 +187,7 @@ class Engine {
   void addUnder(GameObject* o, GameObject* parent);
   void destroySceneObjects();
   void setService(std::type_index type, std::shared_ptr<void> service);
+  void runServicePumps();
 
   FileSystem files_;
   PreferenceStore prefs_;
@@ -202,6 +210,7 @@ class Engine {
 
   std::vector<std::pair<int, std::function<void(Engine&)>>> frameListeners_;
   std::vector<std::pair<int, std::function<void(Engine&)>>> fixedStepListeners_;
+  std::vector<std::pair<int, std::function<void(Engine&)>>> servicePumps_;
   int nextListenerId_ = 1;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
   bool quitRequested_ = false;

@@ -5,6 +5,7 @@
 //     co_await WaitForSeconds{0.5f};
 //     co_await NextFrame{};
 //     co_await WaitUntil{[this] { return ready; }};
+//     HttpReply reply = co_await WaitForReply{call.reply};   // a Pending<HttpReply>
 //     co_await Fade();            // another Routine: runs to its end first
 //   }
 //   ... StartCoroutine(Blink());
@@ -15,7 +16,10 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "platform/pending.hpp"
 
 namespace cw {
 
@@ -92,6 +96,24 @@ struct WaitUntil {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
+};
+
+// Waits until a service has delivered the pending value; co_await gives a copy of it. Values
+// arrive in the delivery phase, so the routine resumes later in that same frame. A value that
+// never comes keeps the routine waiting until it is stopped with its component.
+// A constructor, not an aggregate: g++ 12 releases the members of an aggregate temporary
+// awaited in a coroutine twice.
+template <class T>
+struct WaitForReply {
+  explicit WaitForReply(Pending<T> reply) : pending(std::move(reply)) {}
+  Pending<T> pending;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.suspendFor(Routine::promise_type::Wait::Until);
+    p.until = [reply = pending] { return reply.done(); };
+  }
+  T await_resume() const { return *pending.get(); }
 };
 
 // The engine's list of running routines and their owners.

@@ -1,0 +1,69 @@
+#include "platform/net/local_room.hpp"
+
+#include <utility>
+
+namespace cw {
+
+LocalRoom::LocalRoom(std::string name, std::string lobby, const RoomOptions& options) {
+  state_.name = std::move(name);
+  state_.lobby = std::move(lobby);
+  state_.maxPlayers = options.maxPlayers;
+  state_.isOpen = options.isOpen;
+  state_.isListed = options.isListed;
+  state_.properties = options.properties;
+}
+
+bool LocalRoom::full() const { return state_.maxPlayers != 0 && state_.players.size() >= state_.maxPlayers; }
+
+RoomListEntry LocalRoom::listEntry(bool removed) const {
+  return RoomListEntry{state_.name, static_cast<int>(state_.players.size()), state_.maxPlayers, state_.isOpen,
+                       removed};
+}
+
+int LocalRoom::AddPlayer(int clientId, std::string nickname) {
+  const int actor = nextActor_++;
+  state_.players[actor] = NetPlayer{actor, std::move(nickname), {}};
+  clientOfActor_[actor] = clientId;
+  if (state_.masterActor == 0) state_.masterActor = actor;
+  return actor;
+}
+
+LocalRoom::Departure LocalRoom::RemovePlayer(int actor) {
+  Departure departure;
+  auto it = state_.players.find(actor);
+  if (it == state_.players.end()) return departure;
+  departure.player = std::move(it->second);
+  state_.players.erase(it);
+  clientOfActor_.erase(actor);
+  if (state_.masterActor == actor) {
+    // The map is ordered by actor number: the first one left is the lowest.
+    state_.masterActor = state_.players.empty() ? 0 : state_.players.begin()->first;
+    departure.newMaster = state_.masterActor;
+  }
+  for (auto o = state_.objects.begin(); o != state_.objects.end();) {
+    if (o->second.ownerActor == actor) {
+      departure.removedObjects.push_back(o->first);
+      o = state_.objects.erase(o);
+    } else {
+      ++o;
+    }
+  }
+  return departure;
+}
+
+int LocalRoom::clientOf(int actor) const {
+  auto it = clientOfActor_.find(actor);
+  return it == clientOfActor_.end() ? 0 : it->second;
+}
+
+std::vector<int> LocalRoom::clients() const {
+  std::vector<int> ids;
+  for (const auto& [actor, client] : clientOfActor_) ids.push_back(client);
+  return ids;
+}
+
+bool LocalRoom::controls(int actor, const NetObject& object) const {
+  return object.ownerActor == 0 ? actor == state_.masterActor : object.ownerActor == actor;
+}
+
+}  // namespace cw

@@ -1,0 +1,150 @@
+#include "platform/net/network_objects.hpp"
+
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/net/realtime_service.hpp"
+
+namespace cw {
+namespace {
+
+constexpr double SEND_INTERVAL = 1.0 / STATE_SEND_RATE;
+// Float frame times such as 3 × 1/60 must not miss a 0.05 s mark.
+constexpr double TIME_TOLERANCE = 1e-4;
+
+}  // namespace
+
+NetworkObjects::NetworkObjects(Engine& engine, RealtimeService& service)
+    : engine_(engine), service_(service) {
+  service_.AddListener(this);
+  frameListenerId_ = engine_.AddFrameListener([this](Engine&) { sendStates(); });
+}
+
+NetworkObjects::~NetworkObjects() {
+  engine_.RemoveFrameListener(frameListenerId_);
+  service_.RemoveListener(this);
+  for (auto& [id, view] : views_) {
+    view->objects_ = nullptr;
+    view->service_ = nullptr;
+  }
+}
+
+GameObject* NetworkObjects::Instantiate(std::string_view templateName, glm::vec3 position,
+                                        glm::quat rotation) {
+  return create(templateName, position, rotation, false);
+}
+
+GameObject* NetworkObjects::InstantiateRoomObject(std::string_view templateName, glm::vec3 position,
+                                                  glm::quat rotation) {
+  return create(templateName, position, rotation, true);
+}
+
+GameObject* NetworkObjects::create(std::string_view templateName, glm::vec3 position, glm::quat rotation,
+                                   bool roomObject) {
+  if (!engine_.templates().Has(templateName)) {
+    Log::Write("NetworkObjects: no template named \"" + std::string(templateName) + "\"");
+    return nullptr;
+  }
+  const auto object = service_.CreateObject(std::string(templateName), position, rotation, roomObject);
+  if (!object) {
+    Log::Write("NetworkObjects: \"" + std::string(templateName) + "\" was not created, not in a room" +
+               (roomObject ? " as the master client" : ""));
+    return nullptr;
+  }
+  GameObject* root = build(*object);
+  // The factory gave nothing: take back what the room was told.
+  if (!root) service_.DestroyObject(object->viewId);
+  return root;
+}
+
+GameObject* NetworkObjects::build(const NetObject& object) {
+  GameObject* root = engine_.Instantiate(object.templateName, object.position, object.rotation);
+  if (!root) return nullptr;
+  NetworkView* view = root->GetComponent<NetworkView>();
+  if (!view) view = root->AddComponent<NetworkView>();
+  if (!view) return nullptr;
+  view->objects_ = this;
+  view->service_ = &service_;
+  view->object_ = object;
+  views_[object.viewId] = view;
+  return root;
+}
+
+void NetworkObjects::Destroy(GameObject* object) {
+  if (!engine_.IsAlive(object)) return;
+  NetworkView* view = object->GetComponent<NetworkView>();
+  if (!view || view->objects_ != this) return;
+  if (!view->isMine()) {
+    Log::Write("NetworkObjects: " + object->name() + " belongs to another player and stays");
+    return;
+  }
+  // The view's destructor announces the removal once the object is really gone.
+  engine_.Destroy(object);
+}
+
+NetworkView* NetworkObjects::Find(int viewId) const {
+  auto it = views_.find(viewId);
+  if (it == views_.end() || !engine_.IsAlive(it->second->gameObject())) return nullptr;
+  return it->second;
+}
+
+void NetworkObjects::viewGone(NetworkView& view) {
+  views_.erase(view.viewId());
+  if (view.isMine()) service_.DestroyObject(view.viewId());
+}
+
+void NetworkObjects::dropAll() {
+  auto views = std::move(views_);
+  views_.clear();
+  for (auto& [id, view] : views) {
+    view->objects_ = nullptr;
+    engine_.Destroy(view->gameObject());
+  }
+}
+
+void NetworkObjects::sendStates() {
+  if (!service_.inRoom()) return;
+  const double now = engine_.time().unscaledTime();
+  if (now + TIME_TOLERANCE < nextSendAt_) return;
+  nextSendAt_ += SEND_INTERVAL;
+  // After a stall, one sample and on at the normal rate, not a burst to catch up.
+  if (nextSendAt_ <= now) nextSendAt_ = now + SEND_INTERVAL;
+  for (const auto& [id, view] : views_) {
+    if (!view->isMine() || !engine_.IsAlive(view->gameObject())) continue;
+    StateStream stream = StateStream::ForWriting();
+    for (StateObserver* observer : view->gameObject()->GetComponents<StateObserver>()) {
+      observer->OnSerializeState(stream);
+    }
+    if (stream.count() > 0) service_.SendState(id, stream.TakeValues());
+  }
+}
+
+void NetworkObjects::OnObjectCreated(const NetObject& object) {
+  if (views_.count(object.viewId) == 0) build(object);
+}
+
+void NetworkObjects::OnObjectDestroyed(const NetObject& object) {
+  auto it = views_.find(object.viewId);
+  if (it == views_.end()) return;
+  NetworkView* view = it->second;
+  views_.erase(it);
+  view->objects_ = nullptr;
+  engine_.Destroy(view->gameObject());
+}
+
+void NetworkObjects::OnStateReceived(const NetObject& object, const std::vector<NetValue>& values,
+                                     double serverTime) {
+  NetworkView* view = Find(object.viewId);
+  if (!view || view->isMine()) return;
+  StateStream stream = StateStream::ForReading(values, serverTime);
+  for (StateObserver* observer : view->gameObject()->GetComponents<StateObserver>()) {
+    observer->OnSerializeState(stream);
+  }
+}
+
+void NetworkObjects::OnLeftRoom() { dropAll(); }
+
+void NetworkObjects::OnSceneLoadRequested(const std::string&) { dropAll(); }
+
+}  // namespace cw

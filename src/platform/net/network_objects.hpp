@@ -1,0 +1,65 @@
+#pragma once
+// Networked scene objects: an engine service beside the RealtimeService. It builds this
+// client's objects from their templates and announces them, builds the other clients' copies
+// when they are announced (also the ones a late joiner finds in the room), removes copies when
+// their owner leaves, and carries the state streams of the objects this client controls at
+// STATE_SEND_RATE samples a second of unscaled time, at the end of the frame.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <map>
+#include <string_view>
+
+#include "platform/net/network_view.hpp"
+#include "platform/net/realtime_listener.hpp"
+
+namespace cw {
+
+class Engine;
+class GameObject;
+class RealtimeService;
+
+class NetworkObjects : private RealtimeListener {
+ public:
+  NetworkObjects(Engine& engine, RealtimeService& service);
+  ~NetworkObjects() override;
+  NetworkObjects(const NetworkObjects&) = delete;
+  NetworkObjects& operator=(const NetworkObjects&) = delete;
+
+  // Builds the template here at once, owned by the local player, and announces it. The root
+  // carries a NetworkView (the template's own, or one added after the factory ran, so read it
+  // in Start). nullptr, with a log line, outside a room or for an unknown template.
+  GameObject* Instantiate(std::string_view templateName, glm::vec3 position = glm::vec3(0.0f),
+                          glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // A room object: the master client only; it stays when its creator leaves.
+  GameObject* InstantiateRoomObject(std::string_view templateName, glm::vec3 position = glm::vec3(0.0f),
+                                    glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // Destroys an object this client controls, here and on every other client.
+  void Destroy(GameObject* object);
+  // The live view with that id, or nullptr.
+  NetworkView* Find(int viewId) const;
+
+ private:
+  friend class NetworkView;
+
+  GameObject* create(std::string_view templateName, glm::vec3 position, glm::quat rotation, bool roomObject);
+  GameObject* build(const NetObject& object);
+  void viewGone(NetworkView& view);
+  // Destroys every copy without announcing anything: they left with the room or the scene.
+  void dropAll();
+  void sendStates();
+
+  void OnObjectCreated(const NetObject& object) override;
+  void OnObjectDestroyed(const NetObject& object) override;
+  void OnStateReceived(const NetObject& object, const std::vector<NetValue>& values,
+                       double serverTime) override;
+  void OnLeftRoom() override;
+  void OnSceneLoadRequested(const std::string& scene) override;
+
+  Engine& engine_;
+  RealtimeService& service_;
+  std::map<int, NetworkView*> views_;
+  int frameListenerId_ = 0;
+  double nextSendAt_ = 0.0;
+};
+
+}  // namespace cw

@@ -1,0 +1,86 @@
+#pragma once
+// What a server sends one client, as plain data. A backend turns its wire messages into these,
+// and RealtimeSession applies them in the delivery phase; the local hub produces them directly.
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/net/realtime_types.hpp"
+
+namespace cw::msg {
+
+struct Connected {};
+struct Disconnected {
+  DisconnectCause cause = DisconnectCause::ConnectionLost;
+  std::string reason;
+};
+struct LobbyJoined {
+  std::string lobby;
+};
+struct LobbyLeft {};
+struct RoomList {
+  std::vector<RoomListEntry> entries;
+};
+// The room as it stands, without its objects: they follow as ObjectCreated, after the scene.
+struct RoomJoined {
+  NetRoom room;
+  int localActor = 0;
+};
+struct RoomLeft {};
+enum class RoomRequest { Create, Join, JoinRandom };
+struct RoomFailed {
+  RoomRequest request = RoomRequest::Join;
+  RoomRefusal refusal = RoomRefusal::NotFound;
+  std::string message;
+};
+struct PlayerEntered {
+  NetPlayer player;
+};
+struct PlayerLeft {
+  int actor = 0;
+};
+struct MasterSwitched {
+  int actor = 0;
+};
+struct PlayerPropertiesChanged {
+  int actor = 0;
+  PropertyTable changed;
+};
+struct RoomPropertiesChanged {
+  PropertyTable changed;
+};
+struct RoomStateChanged {
+  bool isOpen = true;
+  bool isListed = true;
+};
+struct EventReceived {
+  NetEvent event;
+};
+struct ObjectCreated {
+  NetObject object;
+};
+struct ObjectDestroyed {
+  int viewId = 0;
+};
+struct StateReceived {
+  int viewId = 0;
+  std::vector<NetValue> values;
+  double serverTime = 0.0;
+};
+// The room's objects belonged to the old scene and are gone with it.
+struct SceneLoad {
+  std::string scene;
+};
+
+}  // namespace cw::msg
+
+namespace cw {
+
+using ServerMessage =
+    std::variant<msg::Connected, msg::Disconnected, msg::LobbyJoined, msg::LobbyLeft, msg::RoomList,
+                 msg::RoomJoined, msg::RoomLeft, msg::RoomFailed, msg::PlayerEntered, msg::PlayerLeft,
+                 msg::MasterSwitched, msg::PlayerPropertiesChanged, msg::RoomPropertiesChanged,
+                 msg::RoomStateChanged, msg::EventReceived, msg::ObjectCreated, msg::ObjectDestroyed,
+                 msg::StateReceived, msg::SceneLoad>;
+
+}  // namespace cw
