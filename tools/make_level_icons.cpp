@@ -1,0 +1,203 @@
+// Renders one icon per built-in level, for the level select: the play scene of the level in a
+// hidden window, seen from above and behind its start toward its finish, with no interface.
+//
+// The view comes from the level itself (level_icons/course_view.hpp); its angles, the icon size
+// and the supersampling are in assets/tuning/level_icons.json. The icons go to
+// assets/ui/level_icons/<level name>.png with a manifest in the built-in levels' order. Every
+// level is rendered in an engine of its own with fixed frame times, so the same assets give the
+// same files. Needs a display; make_levels runs it under xvfb-run when there is none.
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/scenes.hpp"
+#include "asset_manifest.hpp"
+#include "game/game_manager.hpp"
+#include "game/scene_names.hpp"
+#include "game/tuning_file.hpp"
+#include "level_icons/course_points.hpp"
+#include "level_icons/course_view.hpp"
+#include "level_icons/downsample.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/render/camera_component.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/sdl/png_codec.hpp"
+#include "platform/sdl/window_runner.hpp"
+#include "storage/level_folders.hpp"
+#include "world/voxel_data.hpp"
+#include "world/world.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTuning = "tuning/level_icons";
+constexpr const char* kIconFolder = "ui/level_icons";
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+struct IconTuning {
+  int size = 256;
+  int supersample = 4;
+  int frames = 3;  // drawn after the level opens, so every chunk and object has been uploaded
+  cw::tools::CourseViewTuning view;
+};
+
+IconTuning readTuning(const cw::AssetStore& assets) {
+  const cw::TuningFile doc(assets, kTuning);
+  float size = 256.0f, supersample = 4.0f, frames = 3.0f;
+  IconTuning tuning;
+  doc.Read("size", size);
+  doc.Read("supersample", supersample);
+  doc.Read("frames", frames);
+  doc.Read("pitch", tuning.view.pitch);
+  doc.Read("fieldOfView", tuning.view.fieldOfView);
+  doc.Read("margin", tuning.view.margin);
+  doc.Read("turn", tuning.view.turn);
+  doc.Read("turnStep", tuning.view.turnStep);
+  tuning.size = std::clamp(static_cast<int>(std::lround(size)), 16, 1024);
+  tuning.supersample = std::clamp(static_cast<int>(std::lround(supersample)), 1, 8);
+  tuning.frames = std::clamp(static_cast<int>(std::lround(frames)), 1, 600);
+  return tuning;
+}
+
+// A private data directory, so no player's preferences or levels are read or written.
+struct ScratchDirectory {
+  ScratchDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "cubeworth-icons-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+std::optional<cw::Image> renderLevel(const fs::path& dataDir, const fs::path& assetDir, const std::string& level,
+                                     const IconTuning& tuning) {
+  cw::Engine engine(cw::EngineConfig{dataDir, assetDir});
+  cw::RegisterTemplates(engine);
+  cw::RegisterScenes(engine);
+  cw::sdl::WindowOptions options;
+  options.title = "Cubeworth level icon";
+  options.width = options.height = tuning.size * tuning.supersample;
+  options.visible = false;
+  options.vsync = false;
+  auto window = cw::sdl::WindowRunner::Create(engine, options);
+  if (!window) {
+    std::cerr << "make_level_icons: no window (run it under xvfb-run when there is no display)\n";
+    return std::nullopt;
+  }
+  // An icon shows the level alone: no on-screen controls, finish overlay or title.
+  window->device().SetOverlay({});
+
+  if (!engine.scenes().LoadScene(cw::SceneNames::Play)) return std::nullopt;
+  cw::GameManager::Instance(engine)->loadName = level;
+  engine.Step(kFrameTime);  // the level opens in the first frame
+  cw::World* world = cw::World::Instance(engine);
+  cw::GameManager* manager = cw::GameManager::Instance(engine);
+  if (!world || !world->worldData || !manager) {
+    std::cerr << "make_level_icons: " << level << " does not open\n";
+    return std::nullopt;
+  }
+  // The game's start reads the view distance and quality from the settings; reopening the level
+  // with all of the world in view builds the far end of the course too, at the best quality.
+  manager->settings.viewDistance = cw::VoxelData::WorldSizeInChunks;
+  manager->settings.qualityLevel = static_cast<int>(cw::RenderSystem::Of(engine).quality().levels().size()) - 1;
+  if (!world->WorldStart(false, level)) return std::nullopt;
+
+  const auto course = cw::tools::ReadCourse(*world);
+  if (!course) {
+    std::cerr << "make_level_icons: " << level << " has no finish\n";
+    return std::nullopt;
+  }
+  const cw::tools::CourseView view = cw::tools::FrameCourse(course->start, course->finish, course->course, tuning.view);
+  // The character stays out of the picture; the icon's own camera is the only active one.
+  if (world->player) world->player->SetActive(false);
+  cw::GameObject* eye = engine.CreateObject("Level Icon Camera");
+  eye->transform().SetPosition(view.position);
+  eye->transform().SetEulerAngles(view.eulerAngles);
+  eye->AddComponent<cw::CameraComponent>()->camera.fieldOfView = tuning.view.fieldOfView;
+
+  for (int i = 0; i < tuning.frames; ++i) engine.Step(kFrameTime);
+  cw::Image frame = window->device().ReadFrame();
+  // Blended glass leaves alpha below one in the frame; the picture itself is opaque.
+  for (std::size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;
+  cw::Image icon = cw::tools::Downsample(frame, tuning.supersample);
+  if (icon.width != tuning.size || icon.height != tuning.size) {
+    std::cerr << "make_level_icons: " << level << " was drawn at " << frame.width << "x" << frame.height << "\n";
+    return std::nullopt;
+  }
+  return icon;
+}
+
+// The icons side by side in rows of `columns`, on the sky colour, with a gap around each.
+cw::Image contactSheet(const std::vector<cw::Image>& icons, int columns) {
+  if (icons.empty()) return {};
+  const int side = icons.front().width;
+  const int gap = std::max(side / 16, 1);
+  const int rows = (static_cast<int>(icons.size()) + columns - 1) / columns;
+  cw::Image sheet{columns * (side + gap) + gap, rows * (side + gap) + gap, {}};
+  const glm::vec4 sky = cw::Camera{}.backgroundColor;
+  for (int i = 0; i < sheet.width * sheet.height; ++i) {
+    for (float c : {sky.r, sky.g, sky.b, 1.0f}) sheet.pixels.push_back(static_cast<std::uint8_t>(std::lround(c * 255.0f)));
+  }
+  for (std::size_t n = 0; n < icons.size(); ++n) {
+    const int left = gap + static_cast<int>(n) % columns * (side + gap);
+    const int top = gap + static_cast<int>(n) / columns * (side + gap);
+    for (int y = 0; y < side; ++y) {
+      const auto row = icons[n].pixels.begin() + static_cast<std::ptrdiff_t>(y) * side * 4;
+      std::copy(row, row + side * 4,
+                sheet.pixels.begin() + (static_cast<std::ptrdiff_t>(top + y) * sheet.width + left) * 4);
+    }
+  }
+  return sheet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Renders the level select's icons of the built-in levels into assets/ui/level_icons/"};
+  std::string assetDir = cw::DefaultAssetDirectory().string();
+  app.add_option("--assets", assetDir, "the assets folder")->capture_default_str();
+  std::string sheetFile;
+  app.add_option("--contact-sheet", sheetFile, "also write all icons side by side to this PNG file");
+  CLI11_PARSE(app, argc, argv);
+
+  const cw::AssetStore assets(assetDir);
+  const IconTuning tuning = readTuning(assets);
+  const auto levels = assets.List(cw::LevelFolders::BuiltIn);
+  if (levels.empty()) {
+    std::cerr << "make_level_icons: no built-in levels in " << assetDir << "\n";
+    return 1;
+  }
+  ScratchDirectory scratch;
+  if (scratch.path.empty()) {
+    std::cerr << "make_level_icons: cannot make a scratch folder\n";
+    return 1;
+  }
+  const fs::path out = fs::path(assetDir) / kIconFolder;
+  fs::create_directories(out);
+  std::vector<std::string> files;
+  std::vector<cw::Image> icons;
+  for (const std::string& level : levels) {
+    const auto icon = renderLevel(scratch.path, assetDir, level, tuning);
+    const std::string file = level + ".png";
+    if (!icon || !cw::sdl::WritePng(out / file, *icon)) {
+      std::cerr << "make_level_icons: no icon for " << level << "\n";
+      return 1;
+    }
+    files.push_back(file);
+    icons.push_back(*icon);
+    std::cout << level << ": " << (out / file).string() << "\n";
+  }
+  if (!cw::tools::WriteManifest(out, files)) return 1;
+  if (!sheetFile.empty() && !cw::sdl::WritePng(sheetFile, contactSheet(icons, 5))) {
+    std::cerr << "make_level_icons: cannot write " << sheetFile << "\n";
+    return 1;
+  }
+  return 0;
+}
