@@ -25,7 +25,9 @@
 #include "platform/render/camera_component.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/sdl/png_codec.hpp"
-#include "platform/sdl/window_runner.hpp"
+#include "platform/render/null_render_device.hpp"
+#include "platform/sdl/gl_render_device.hpp"
+#include "platform/sdl/sdl_window.hpp"
 #include "storage/level_folders.hpp"
 #include "world/voxel_data.hpp"
 #include "world/world.hpp"
@@ -86,13 +88,21 @@ std::optional<cw::Image> renderLevel(const fs::path& dataDir, const fs::path& as
   options.width = options.height = tuning.size * tuning.supersample;
   options.visible = false;
   options.vsync = false;
-  auto window = cw::sdl::WindowRunner::Create(engine, options);
-  if (!window) {
-    std::cerr << "make_level_icons: no window (run it under xvfb-run when there is no display)\n";
+  // Only the window and its renderer, not the game's window runner: an icon needs no sound, and
+  // without the interface renderer no on-screen control, finish overlay or title is drawn.
+  const auto window = cw::sdl::SdlWindow::Create(options);
+  auto device = window ? cw::sdl::GlRenderDevice::Create(*window) : nullptr;
+  if (!device) {
+    std::cerr << "make_level_icons: no OpenGL window (run it under xvfb-run when there is no display)\n";
     return std::nullopt;
   }
-  // An icon shows the level alone: no on-screen controls, finish overlay or title.
-  window->device().SetOverlay({});
+  const cw::sdl::GlRenderDevice& renderer = *device;
+  cw::RenderSystem::Install(engine, std::move(device));
+  // The device goes while its window and context still exist.
+  struct Uninstall {
+    cw::Engine& engine;
+    ~Uninstall() { cw::RenderSystem::Install(engine, std::make_unique<cw::NullRenderDevice>()); }
+  } uninstall{engine};
 
   if (!engine.scenes().LoadScene(cw::SceneNames::Play)) return std::nullopt;
   cw::GameManager::Instance(engine)->loadName = level;
@@ -123,7 +133,7 @@ std::optional<cw::Image> renderLevel(const fs::path& dataDir, const fs::path& as
   eye->AddComponent<cw::CameraComponent>()->camera.fieldOfView = tuning.view.fieldOfView;
 
   for (int i = 0; i < tuning.frames; ++i) engine.Step(kFrameTime);
-  cw::Image frame = window->device().ReadFrame();
+  cw::Image frame = renderer.ReadFrame();
   // Blended glass leaves alpha below one in the frame; the picture itself is opaque.
   for (std::size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;
   cw::Image icon = cw::tools::Downsample(frame, tuning.supersample);
@@ -183,10 +193,14 @@ int main(int argc, char** argv) {
   fs::create_directories(out);
   std::vector<std::string> files;
   std::vector<cw::Image> icons;
+  // The game's log is only worth reading when a level fails.
+  cw::Log::SetConsoleEnabled(false);
   for (const std::string& level : levels) {
+    cw::LogCapture log;
     const auto icon = renderLevel(scratch.path, assetDir, level, tuning);
     const std::string file = level + ".png";
     if (!icon || !cw::sdl::WritePng(out / file, *icon)) {
+      for (const std::string& line : log.lines()) std::cerr << line << "\n";
       std::cerr << "make_level_icons: no icon for " << level << "\n";
       return 1;
     }
