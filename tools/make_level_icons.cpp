@@ -8,6 +8,7 @@
 // same files. Needs a display; make_levels runs it under xvfb-run when there is none.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -16,17 +17,17 @@
 #include "asset_manifest.hpp"
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
-#include "game/tuning_file.hpp"
 #include "level_icons/course_points.hpp"
 #include "level_icons/course_view.hpp"
 #include "level_icons/downsample.hpp"
+#include "level_icons/icon_tuning.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/render/camera_component.hpp"
-#include "platform/render/render_system.hpp"
-#include "platform/sdl/png_codec.hpp"
 #include "platform/render/null_render_device.hpp"
+#include "platform/render/render_system.hpp"
 #include "platform/sdl/gl_render_device.hpp"
+#include "platform/sdl/png_codec.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "storage/level_folders.hpp"
 #include "world/voxel_data.hpp"
@@ -36,34 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTuning = "tuning/level_icons";
-constexpr const char* kIconFolder = "ui/level_icons";
 constexpr float kFrameTime = 1.0f / 60.0f;
-
-struct IconTuning {
-  int size = 256;
-  int supersample = 4;
-  int frames = 3;  // drawn after the level opens, so every chunk and object has been uploaded
-  cw::tools::CourseViewTuning view;
-};
-
-IconTuning readTuning(const cw::AssetStore& assets) {
-  const cw::TuningFile doc(assets, kTuning);
-  float size = 256.0f, supersample = 4.0f, frames = 3.0f;
-  IconTuning tuning;
-  doc.Read("size", size);
-  doc.Read("supersample", supersample);
-  doc.Read("frames", frames);
-  doc.Read("pitch", tuning.view.pitch);
-  doc.Read("fieldOfView", tuning.view.fieldOfView);
-  doc.Read("margin", tuning.view.margin);
-  doc.Read("turn", tuning.view.turn);
-  doc.Read("turnStep", tuning.view.turnStep);
-  tuning.size = std::clamp(static_cast<int>(std::lround(size)), 16, 1024);
-  tuning.supersample = std::clamp(static_cast<int>(std::lround(supersample)), 1, 8);
-  tuning.frames = std::clamp(static_cast<int>(std::lround(frames)), 1, 600);
-  return tuning;
-}
 
 // A private data directory, so no player's preferences or levels are read or written.
 struct ScratchDirectory {
@@ -79,7 +53,7 @@ struct ScratchDirectory {
 };
 
 std::optional<cw::Image> renderLevel(const fs::path& dataDir, const fs::path& assetDir, const std::string& level,
-                                     const IconTuning& tuning) {
+                                     const cw::tools::IconTuning& tuning) {
   cw::Engine engine(cw::EngineConfig{dataDir, assetDir});
   cw::RegisterTemplates(engine);
   cw::RegisterScenes(engine);
@@ -178,7 +152,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   const cw::AssetStore assets(assetDir);
-  const IconTuning tuning = readTuning(assets);
+  const cw::tools::IconTuning tuning = cw::tools::ReadIconTuning(assets);
   const auto levels = assets.List(cw::LevelFolders::BuiltIn);
   if (levels.empty()) {
     std::cerr << "make_level_icons: no built-in levels in " << assetDir << "\n";
@@ -189,7 +163,7 @@ int main(int argc, char** argv) {
     std::cerr << "make_level_icons: cannot make a scratch folder\n";
     return 1;
   }
-  const fs::path out = fs::path(assetDir) / kIconFolder;
+  const fs::path out = fs::path(assetDir) / cw::tools::LEVEL_ICON_FOLDER;
   fs::create_directories(out);
   std::vector<std::string> files;
   std::vector<cw::Image> icons;
