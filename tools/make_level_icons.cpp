@@ -1,5 +1,6 @@
 // Renders one icon per built-in level, for the level select: the play scene of the level in a
-// hidden window, seen from above and behind its start toward its finish, with no interface.
+// hidden window, seen from above and behind its start toward its finish, with the character
+// standing at the start and no interface.
 //
 // The view comes from the level itself (level_icons/course_view.hpp); its angles, the icon size
 // and the supersampling are in assets/tuning/level_icons.json. The icons go to
@@ -14,6 +15,7 @@
 #include <iostream>
 
 #include "app/scenes.hpp"
+#include "characters/first_person_controller.hpp"
 #include "asset_manifest.hpp"
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
@@ -99,8 +101,14 @@ std::optional<cw::Image> renderLevel(const fs::path& dataDir, const fs::path& as
     return std::nullopt;
   }
   const cw::tools::CourseView view = cw::tools::FrameCourse(course->start, course->finish, course->course, tuning.view);
-  // The character stays out of the picture; the icon's own camera is the only active one.
-  if (world->player) world->player->SetActive(false);
+  // The character stands still at the start, seen, facing the finish; it marks where the course
+  // begins. Its own eye is switched off with its control, so the icon's camera is the one drawn.
+  if (auto* controller = world->player ? world->player->GetComponent<cw::FirstPersonController>() : nullptr) {
+    controller->Activate(false, false);
+    if (controller->body) controller->body->SetActive(true);
+    const glm::vec3 ahead = course->finish - course->start;
+    world->player->transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(ahead.x, ahead.z)), 0.0f});
+  }
   cw::GameObject* eye = engine.CreateObject("Level Icon Camera");
   eye->transform().SetPosition(view.position);
   eye->transform().SetEulerAngles(view.eulerAngles);

@@ -20,6 +20,11 @@ std::vector<glm::vec3> box(glm::vec3 low, glm::vec3 high) {
   return corners;
 }
 
+std::vector<glm::vec3> join(std::vector<glm::vec3> a, const std::vector<glm::vec3>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct Course {
   const char* what;
   glm::vec3 start;
@@ -29,14 +34,16 @@ struct Course {
 };
 
 std::vector<Course> courses() {
-  std::vector<Course> out = {
+  return {
       {"long and narrow along x", {10.5f, 34, 10.5f}, {91.5f, 35, 10.5f}, box({14, 32, 2}, {96, 38, 21}), true},
       {"climbing to a tower", {8.5f, 34, 50.5f}, {83.5f, 62, 50.5f}, box({16, 33, 46}, {87, 62, 56}), true},
       {"short, across a pit", {50.5f, 34, 6.5f}, {51.5f, 35, 71.5f}, box({40, 1, 3}, {61, 41, 79}), true},
+      // Turning far toward the tower would bring the finish nearer but lift the start past the middle.
+      {"a tower beside and behind the start", {50.5f, 34, 30.5f}, {50.5f, 35, 60.5f},
+       join(box({45, 33, 28}, {56, 36, 62}), box({20, 33, 20}, {26, 53, 26})), true},
       {"finish right above the start", {50.5f, 34, 50.5f}, {50.5f, 60, 50.5f}, box({45, 33, 45}, {56, 60, 56}), false},
       {"course behind the start", {50.5f, 34, 50.5f}, {50.5f, 35, 80.5f}, box({40, 33, 10}, {61, 36, 81}), false},
   };
-  return out;
 }
 
 // The icon camera as the tool places it: an object's transform and a square camera.
@@ -57,7 +64,8 @@ class CourseViewTest : public ::testing::Test {
 };
 
 // Every point lands inside the frame's margin, the nearest one touches it (the camera is as
-// close as the course allows), and a camera meant to be behind the start is above and behind it.
+// close as the course allows), and a camera meant to be behind the start is above and behind it,
+// with the start low in the picture and the finish high.
 TEST_F(CourseViewTest, WholeCourseFillsTheFrame) {
   const CourseViewTuning tuning;
   for (const Course& course : courses()) {
@@ -80,6 +88,9 @@ TEST_F(CourseViewTest, WholeCourseFillsTheFrame) {
       const glm::vec3 ahead = course.finish - course.start;
       EXPECT_GT(back.y, 0.0f) << course.what;
       EXPECT_LT(back.x * ahead.x + back.z * ahead.z, 0.0f) << course.what;
+      // Read from the bottom up: the start in the lower half, the finish in the upper one.
+      EXPECT_LE(camera.WorldToScreenPoint(course.start).y, 128.0f) << course.what;
+      EXPECT_GE(camera.WorldToScreenPoint(course.finish).y, 128.0f) << course.what;
     }
   }
 }

@@ -79,6 +79,14 @@ CourseView frameAlong(float yaw, glm::vec3 start, glm::vec3 finish, const std::v
   return view;
 }
 
+// How high a point appears in the view's frame: -1 at the bottom edge, 1 at the top.
+float heightInFrame(const CourseView& view, glm::vec3 point, float fieldOfView) {
+  const glm::quat rotation = QuaternionFromEuler(view.eulerAngles);
+  const glm::vec3 d = point - view.position;
+  const float along = std::max(glm::dot(d, rotation * glm::vec3(0, 0, 1)), 1e-3f);
+  return glm::dot(d, rotation * glm::vec3(0, 1, 0)) / (along * std::tan(glm::radians(fieldOfView) * 0.5f));
+}
+
 }  // namespace
 
 CourseView FrameCourse(glm::vec3 start, glm::vec3 finish, const std::vector<glm::vec3>& course,
@@ -94,6 +102,11 @@ CourseView FrameCourse(glm::vec3 start, glm::vec3 finish, const std::vector<glm:
   for (int i = 1; i <= steps; ++i) {
     for (const float side : {1.0f, -1.0f}) {
       const CourseView view = frameAlong(line + side * step * static_cast<float>(i), start, finish, course, tuning);
+      // A turn may not swing the start out of the near half or the finish out of the far half:
+      // the icon still reads from the start at the bottom toward the finish at the top.
+      if (heightInFrame(view, start, tuning.fieldOfView) > 0.0f || heightInFrame(view, finish, tuning.fieldOfView) < 0.0f) {
+        continue;
+      }
       const float distance = glm::distance(view.position, finish);
       if (distance < bestDistance) {
         best = view;

@@ -1,9 +1,10 @@
 #pragma once
 // Where a level's icon is seen from: above and behind the start, looking down toward the finish,
 // pulled back just far enough that every course point fits in the frame. Of the headings within
-// `turn` of the line from the start to the finish, the one that comes nearest the finish wins,
-// so the goal is drawn as large as the whole course allows (a long course turns to lie across
-// the frame's diagonal).
+// `turn` of the line from the start to the finish that keep the start in the lower half of the
+// frame and the finish in the upper half, the one that comes nearest the finish wins, so the
+// goal is drawn as large as the whole course allows (a long course turns to lie across the
+// frame's diagonal).
 #include <vector>
 
 #include <glm/vec3.hpp>
