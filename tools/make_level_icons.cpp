@@ -15,8 +15,8 @@
 #include <iostream>
 
 #include "app/scenes.hpp"
-#include "characters/first_person_controller.hpp"
 #include "asset_manifest.hpp"
+#include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
 #include "level_icons/course_points.hpp"

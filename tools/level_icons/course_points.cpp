@@ -46,19 +46,18 @@ std::optional<CoursePoints> ReadCourse(World& world) {
   }
   if (!finished) return std::nullopt;
 
-  // A column the generator filled adds nothing; the level file's own columns hold the course.
-  constexpr int W = VoxelData::ChunkWidth;
-  for (int cx = 0; cx < VoxelData::WorldSizeInVoxels(); cx += W) {
-    for (int cz = 0; cz < VoxelData::WorldSizeInVoxels(); cz += W) {
-      const auto column = world.worldData->RequestChunk({cx, cz}, false);
-      if (!column) continue;
-      for (int lx = 0; lx < W; ++lx) {
-        for (int lz = 0; lz < W; ++lz) {
-          const auto y = highestChange(world, *column, lx, lz);
-          if (!y) continue;
-          for (int corner = 0; corner < 4; ++corner) {
-            points.course.emplace_back(cx + lx + (corner & 1), *y + 1, cz + lz + (corner >> 1));
-          }
+  // Only the columns the level file holds can differ from the generator: read them from the
+  // file's list rather than the world's, which holds only the columns in view so far.
+  const auto& loaded = world.worldData->loadGame;
+  if (!loaded || !loaded->chunksSave) return points;
+  for (const auto& column : *loaded->chunksSave) {
+    if (!column || !World::IsVoxelInWorld(glm::vec3(column->x, 0, column->y))) continue;
+    for (int lx = 0; lx < VoxelData::ChunkWidth; ++lx) {
+      for (int lz = 0; lz < VoxelData::ChunkWidth; ++lz) {
+        const auto y = highestChange(world, *column, lx, lz);
+        if (!y) continue;
+        for (int corner = 0; corner < 4; ++corner) {
+          points.course.emplace_back(column->x + lx + (corner & 1), *y + 1, column->y + lz + (corner >> 1));
         }
       }
     }
