@@ -118,7 +118,9 @@ std::optional<cw::Image> renderLevel(const fs::path& dataDir, const fs::path& as
   cw::Image frame = renderer.ReadFrame();
   // Blended glass leaves alpha below one in the frame; the picture itself is opaque.
   for (std::size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;
-  cw::Image icon = cw::tools::Downsample(frame, tuning.supersample);
+  // A high-density display may give the window more pixels than asked for; any whole multiple
+  // of the icon's size shrinks as well.
+  cw::Image icon = cw::tools::Downsample(frame, std::max(frame.width / tuning.size, 1));
   if (icon.width != tuning.size || icon.height != tuning.size) {
     std::cerr << "make_level_icons: " << level << " was drawn at " << frame.width << "x" << frame.height << "\n";
     return std::nullopt;
@@ -179,7 +181,10 @@ int main(int argc, char** argv) {
   cw::Log::SetConsoleEnabled(false);
   for (const std::string& level : levels) {
     cw::LogCapture log;
-    const auto icon = renderLevel(scratch.path, assetDir, level, tuning);
+    // A data folder of its own, so no level's run leaves preferences for the next to read.
+    const fs::path dataDir = scratch.path / level;
+    fs::create_directories(dataDir);
+    const auto icon = renderLevel(dataDir, assetDir, level, tuning);
     const std::string file = level + ".png";
     if (!icon || !cw::sdl::WritePng(out / file, *icon)) {
       for (const std::string& line : log.lines()) std::cerr << line << "\n";
