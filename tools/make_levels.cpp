@@ -5,11 +5,18 @@
 // "scenery": [{"object", "at", "rotateY"}]}. Boxes are filled in order (inclusive corners, block
 // by name or id, "Air" carves); the columns they touch are generated first and then stored whole,
 // every other column comes from the generator when the level is played. The output goes to
-// assets/S-FgT4459/<name>.txt, with a manifest in the same order.
+// assets/S-FgT4459/<name>.txt, with a manifest in the same order. Then it runs make_level_icons
+// (built beside it) so the level select's icons show the levels as written; --no-icons skips that.
 #include <CLI/CLI.hpp>
 #include <glm/common.hpp>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 
@@ -97,12 +104,44 @@ cw::Bytes buildLevel(const JsonValue& desc, const Catalogues& cat) {
   return cw::WriteLevel(root);
 }
 
+// Runs the icon program built beside this one on the same assets, under xvfb-run when there is
+// no display to open its hidden window on.
+int drawIcons(const std::string& assetDir) {
+  const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "make_level_icons";
+  if (!fs::exists(program)) {
+    std::cerr << "make_levels: " << program.string() << " is not built, so the level icons are not redrawn\n";
+    return 1;
+  }
+  std::vector<std::string> args;
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) args = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
+  for (const std::string& arg : {program.string(), std::string("--assets"), assetDir}) args.push_back(arg);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::cout.flush();  // the levels' lines come before the icons'
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    std::cerr << "make_levels: cannot start " << args[0] << "\n";
+    return 1;
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::cerr << "make_levels: the level icons could not be drawn\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Writes the built-in level files from the descriptions in assets/levels/"};
   std::string assetDir = cw::DefaultAssetDirectory().string();
   app.add_option("--assets", assetDir, "the assets folder")->capture_default_str();
+  bool noIcons = false;
+  app.add_flag("--no-icons", noIcons, "write the levels only, without redrawing the level select's icons");
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -145,5 +184,5 @@ int main(int argc, char** argv) {
     std::cerr << "make_levels: " << e.what() << "\n";
     return 1;
   }
-  return 0;
+  return noIcons ? 0 : drawIcons(assetDir);
 }

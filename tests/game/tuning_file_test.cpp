@@ -12,7 +12,7 @@ namespace {
 // hide a change to the data.
 TEST(TuningFileTest, PackagedFilesLoad) {
   const AssetStore assets(DefaultAssetDirectory());
-  for (const char* path : {"tuning/player", "tuning/hazards", "tuning/free_camera"}) {
+  for (const char* path : {"tuning/player", "tuning/hazards", "tuning/free_camera", "tuning/level_icons"}) {
     EXPECT_TRUE(TuningFile(assets, path).loaded()) << path;
   }
 }
