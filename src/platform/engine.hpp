@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/asset_store.hpp"
+#include "platform/component_registry.hpp"
 #include "platform/file_system.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
@@ -107,6 +108,13 @@ class Engine {
     return nullptr;
   }
   const std::vector<GameObject*>& rootObjects() const { return roots_; }
+  // The enabled components of type T on active objects in FindObjectsOfType's order, from the
+  // registry the component lifecycle keeps (see component_registry.hpp): what the frame uses.
+  template <class T>
+  std::vector<T*> registry() const {
+    return registry_.enabled<T>();
+  }
+  const ComponentRegistry& registry() const { return registry_; }
 
   // Runs one frame of dt real seconds with this frame's input (see the order above).
   void Step(float dt, const InputFrame& input = {});
@@ -141,6 +149,7 @@ class Engine {
 
  private:
   friend class Component;
+  friend class ComponentRegistry;
   friend class GameObject;
   friend class SceneManager;
 
@@ -201,6 +210,7 @@ class Engine {
   int nextListenerId_ = 1;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
   bool quitRequested_ = false;
+  ComponentRegistry registry_{*this};
 };
 
 }  // namespace cw
