@@ -12,7 +12,8 @@
 // Both come in the order FindObjectsOfType gives: depth-first over the roots in creation
 // order, an object's components in the order added. Like every lookup they leave out objects
 // marked for destruction unless asked to keep them; enabled<T>() also leaves out objects that
-// a SetActive in progress is hiding but whose OnDisable has not run yet.
+// a SetActive in progress is hiding but whose OnDisable has not run yet. An answer is a copy,
+// so the caller may change the scene while going through it.
 #include <cstddef>
 #include <cstdint>
 #include <typeindex>
@@ -35,6 +36,8 @@ struct RegistryMembership {
 
 class ComponentRegistry {
  public:
+  // Keep: objects marked for destruction stay in the answer until they go, as the interface
+  // needs to hit and draw what is still on screen.
   enum class Marked { Skip, Keep };
 
   explicit ComponentRegistry(const Engine& engine) : engine_(engine) {}
@@ -49,9 +52,6 @@ class ComponentRegistry {
   std::vector<T*> attached(Marked marked = Marked::Skip) const {
     return collect<T>(Kind::Attached, marked);
   }
-
-  // True when a comes before b in hierarchy order (see above).
-  static bool precedes(const Component& a, const Component& b);
 
  private:
   friend class Component;
@@ -75,6 +75,8 @@ class ComponentRegistry {
     List lists[2];  // by Kind
   };
 
+  // True when a comes before b in hierarchy order (see above).
+  static bool precedes(const Component& a, const Component& b);
   static bool objectPrecedes(const GameObject* a, const GameObject* b);
   template <class T>
   static void* castTo(Component& c) {

@@ -92,6 +92,7 @@ class Engine {
   // The first active object with that name (or tag), depth-first over the roots.
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
+  // These walk every object; what runs each frame asks registry<T>() below instead.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> found;

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/engine.hpp"
 #include "platform/render/render_system.hpp"
@@ -16,7 +17,7 @@ namespace {
 // further down a canvas's tree is a root of its own, drawn in its own turn.
 const GameObject* canvasRootOf(const GameObject& object, const std::vector<const GameObject*>& canvasObjects) {
   for (const GameObject* o = &object; o; o = o->parent()) {
-    if (std::binary_search(canvasObjects.begin(), canvasObjects.end(), o)) return o;
+    if (std::binary_search(canvasObjects.begin(), canvasObjects.end(), o, std::less<>())) return o;
   }
   return nullptr;
 }
@@ -48,7 +49,7 @@ std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
   using Marked = ComponentRegistry::Marked;
   std::vector<const GameObject*> canvasObjects;
   for (const Canvas* c : engine_.registry().attached<Canvas>(Marked::Keep)) canvasObjects.push_back(c->gameObject());
-  std::sort(canvasObjects.begin(), canvasObjects.end());
+  std::sort(canvasObjects.begin(), canvasObjects.end(), std::less<>());
   // A graphic marked for destruction is still drawn and hit until it goes, as it always was.
   struct Owned {
     const GameObject* root;
@@ -59,13 +60,13 @@ std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
     if (const GameObject* root = canvasRootOf(*g->gameObject(), canvasObjects)) owned.push_back({root, g});
   }
   // Grouped by canvas; inside a group the registry's hierarchy order stays.
-  std::stable_sort(owned.begin(), owned.end(), [](const Owned& a, const Owned& b) { return a.root < b.root; });
+  const auto byRoot = [](const Owned& a, const Owned& b) { return std::less<>()(a.root, b.root); };
+  std::stable_sort(owned.begin(), owned.end(), byRoot);
 
   std::vector<Graphic*> graphics;
   graphics.reserve(owned.size());
   for (const Canvas* c : canvases) {
-    auto [first, last] = std::equal_range(owned.begin(), owned.end(), Owned{c->gameObject(), nullptr},
-                                          [](const Owned& a, const Owned& b) { return a.root < b.root; });
+    auto [first, last] = std::equal_range(owned.begin(), owned.end(), Owned{c->gameObject(), nullptr}, byRoot);
     for (auto it = first; it != last; ++it) graphics.push_back(it->graphic);
   }
   return graphics;
