@@ -1,12 +1,20 @@
 // The interface's per-frame cost with the on-screen control set up: building the draw list
 // (layout, labels, clipping) and handling two fingers on the stick and the look pad. Both run
-// every frame of a play scene, so they should stay in the tens of microseconds.
+// every frame of a play scene, so they should stay in the tens of microseconds. A click on a
+// menu button in a full scene must not cost more for every object the scene holds.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "platform/engine.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/onscreen_controls.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_label.hpp"
+#include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace {
@@ -43,5 +51,38 @@ void BM_OnScreenInputTwoFingers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OnScreenInputTwoFingers);
+
+// A menu of twelve labelled buttons over a scene of n drawable objects; one iteration is a
+// press and a release over the last button, which is one click.
+void BM_MenuClickAmongObjects(benchmark::State& state) {
+  const auto dataDir = std::filesystem::temp_directory_path() / "cubeworth-ui-bench";
+  cw::Engine engine(cw::EngineConfig{dataDir, CUBEWORTH_ASSET_DIR});
+  for (int i = 0; i < state.range(0); ++i) {
+    cw::GameObject* object = engine.CreateObject("Scenery", i % 10 ? nullptr : engine.CreateObject("Group"));
+    object->AddComponent<cw::MeshFilter>();
+    object->AddComponent<cw::MeshRenderer>();
+  }
+  cw::GameObject* menu = engine.CreateObject("Menu");
+  menu->AddComponent<cw::Canvas>();
+  int clicks = 0;
+  for (int i = 0; i < 12; ++i) {
+    cw::GameObject* item = engine.CreateObject("Item", menu);
+    item->AddComponent<cw::RectTransform>()->Place({0, 0}, {0, 0}, {100, 50.0f * i}, {300, 40});
+    item->AddComponent<cw::UiImage>();
+    item->AddComponent<cw::Button>()->onClick.push_back([&clicks] { ++clicks; });
+    cw::GameObject* label = engine.CreateObject("Label", item);
+    label->AddComponent<cw::RectTransform>();
+    label->AddComponent<cw::TextLabel>()->raycastTarget = false;
+  }
+  cw::UiSystem& ui = cw::UiSystem::Of(engine);
+  for (auto _ : state) {
+    cw::InputFrame press = cw::InputFrame{}.SetMousePosition({250, 570}).HoldMouseButton(0);
+    ui.ProcessInput(press);
+    cw::InputFrame release = cw::InputFrame{}.SetMousePosition({250, 570});
+    ui.ProcessInput(release);
+  }
+  if (clicks != static_cast<int>(state.iterations())) state.SkipWithError("the presses did not click");
+}
+BENCHMARK(BM_MenuClickAmongObjects)->Arg(100)->Arg(2000);
 
 }  // namespace

@@ -42,9 +42,11 @@ void Component::sync() {
   const bool wanted = awoken_ && enabled_ && o.activeInHierarchy_ && !o.destroying_;
   if (wanted && !running_) {
     running_ = true;
+    engine().registry_.enabledChanged(*this);
     OnEnable();
   } else if (!wanted && running_) {
     running_ = false;
+    engine().registry_.enabledChanged(*this);
     OnDisable();
   }
 }

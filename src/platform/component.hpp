@@ -19,6 +19,8 @@
 // Components are constructed by GameObject::AddComponent; gameObject() is not set yet inside
 // a constructor, so set-up that needs the object belongs in Awake. Destructors must not call
 // the engine.
+#include <cstddef>
+
 #include "platform/routine.hpp"
 
 namespace cw {
@@ -28,6 +30,7 @@ class GameObject;
 class Transform;
 class Collider;
 struct ControllerColliderHit;
+struct RegistryMembership;
 
 class Component {
  public:
@@ -64,6 +67,7 @@ class Component {
   virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
 
  private:
+  friend class ComponentRegistry;
   friend class Engine;
   friend class GameObject;
   friend class PhysicsMessages;
@@ -71,6 +75,8 @@ class Component {
   void sync();
 
   GameObject* gameObject_ = nullptr;
+  std::size_t slot_ = 0;  // place among its object's components
+  RegistryMembership* registryMembership_ = nullptr;  // its class's, in its engine's registry
   bool enabled_ = true;
   bool awoken_ = false;
   bool running_ = false;  // OnEnable delivered, OnDisable not yet

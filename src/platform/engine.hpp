@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/asset_store.hpp"
+#include "platform/component_registry.hpp"
 #include "platform/file_system.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
@@ -97,6 +98,7 @@ class Engine {
   // The first active object with that name (or tag), depth-first over the roots.
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
+  // These walk every object; what runs each frame asks registry<T>() below instead.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> found;
@@ -113,6 +115,13 @@ class Engine {
     return nullptr;
   }
   const std::vector<GameObject*>& rootObjects() const { return roots_; }
+  // The enabled components of type T on active objects in FindObjectsOfType's order, from the
+  // registry the component lifecycle keeps (see component_registry.hpp): what the frame uses.
+  template <class T>
+  std::vector<T*> registry() const {
+    return registry_.enabled<T>();
+  }
+  const ComponentRegistry& registry() const { return registry_; }
 
   // Runs one frame of dt real seconds with this frame's input (see the order above).
   void Step(float dt, const InputFrame& input = {});
@@ -151,6 +160,7 @@ class Engine {
 
  private:
   friend class Component;
+  friend class ComponentRegistry;
   friend class GameObject;
   friend class SceneManager;
 
@@ -214,6 +224,7 @@ class Engine {
   int nextListenerId_ = 1;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
   bool quitRequested_ = false;
+  ComponentRegistry registry_{*this};
 };
 
 }  // namespace cw

@@ -62,7 +62,10 @@ void Engine::DestroyImmediate(GameObject* obj) {
     }
   }
   for (GameObject* o : doomed) {
-    for (const auto& c : o->components_) routines_.StopAll(c.get());
+    for (const auto& c : o->components_) {
+      routines_.StopAll(c.get());
+      registry_.removed(*c);
+    }
   }
   removeFromParent(obj);
   for (GameObject* o : doomed) {
@@ -104,6 +107,7 @@ void Engine::removeFromParent(GameObject* o) {
 
 void Engine::addUnder(GameObject* o, GameObject* parent) {
   o->parent_ = parent;
+  o->siblingOrder_ = registry_.nextSiblingOrder();
   (parent ? parent->children_ : roots_).push_back(o);
 }
 

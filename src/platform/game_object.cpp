@@ -54,6 +54,8 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   const glm::vec3 scale = transform_.lossyScale();
   engine_->removeFromParent(this);
   engine_->addUnder(this, p);
+  // Only a move of something listed can put the registry's lists out of order.
+  if (!components_.empty() || !children_.empty()) engine_->registry_.hierarchyChanged();
   if (worldPositionStays) {
     transform_.SetPosition(position);
     transform_.SetRotation(rotation);
@@ -93,8 +95,10 @@ void GameObject::refreshActivity() {
 bool GameObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->slot_ = components_.size();
   components_.push_back(std::move(component));
   Engine& engine = *engine_;
+  engine.registry_.added(*c);
   {
     Engine::CallbackScope scope(engine);
     c->sync();

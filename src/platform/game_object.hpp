@@ -106,6 +106,7 @@ class GameObject {
   }
 
  private:
+  friend class ComponentRegistry;
   friend class Engine;
   friend class Component;
   GameObject(Engine& engine, std::string name, std::uint64_t serial);
@@ -128,6 +129,7 @@ class GameObject {
 
   Engine* engine_;
   std::uint64_t serial_;
+  std::uint64_t siblingOrder_ = 0;  // rises with each place taken among siblings
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;

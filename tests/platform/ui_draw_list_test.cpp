@@ -123,6 +123,33 @@ TEST_F(UiTest, DrawOrderFollowsCanvasesThenHierarchyAndColoursCarryTintsAndGroup
   EXPECT_EQ(quads[2].color, button->disabledColor * glm::vec4(1, 1, 1, 0.5f));
 }
 
+TEST_F(UiTest, ACanvasInsideAnotherDrawsItsTreeInItsOwnTurnAndChangesKeepTheOrder) {
+  GameObject* back = canvas(0);
+  GameObject* front = canvas(3);
+  GameObject* a = box(back, {0, 0}, {10, 10}, "A");
+  GameObject* inner = box(a, {0, 0}, {10, 10}, "Inner");
+  auto* innerCanvas = inner->AddComponent<Canvas>();
+  innerCanvas->sortOrder = 5;
+  box(inner, {0, 0}, {5, 5}, "Inner child");
+  GameObject* b = box(back, {0, 0}, {10, 10}, "B");
+  box(front, {0, 0}, {10, 10}, "F");
+  box(nullptr, {0, 0}, {10, 10}, "Outside every canvas");
+  const auto drawn = [this] {
+    std::vector<std::string> names;
+    for (const Graphic* g : ui().GraphicsInDrawOrder()) names.push_back(g->gameObject()->name());
+    return names;
+  };
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"A", "B", "F", "Inner", "Inner child"}));
+
+  innerCanvas->SetEnabled(false);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"A", "B", "F"})) << "a switched-off canvas still bounds its tree";
+  innerCanvas->SetEnabled(true);
+  a->GetComponent<UiImage>()->SetEnabled(false);
+  a->GetComponent<UiImage>()->SetEnabled(true);
+  b->SetParent(front);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"A", "F", "B", "Inner", "Inner child"}));
+}
+
 TEST_F(UiTest, LabelsDrawOneAtlasQuadPerVisibleCharacterScaledWithTheCanvas) {
   GameObject* object = engine.CreateObject("Label", canvas());
   object->AddComponent<RectTransform>()->Place({0, 0}, {0, 0}, {10, 10}, {400, 60});

@@ -29,20 +29,16 @@ RenderSystem& RenderSystem::Install(Engine& engine, std::unique_ptr<RenderDevice
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {}
 
 CameraComponent* RenderSystem::FindCamera(const Engine& engine) {
-  if (GameObject* main = engine.Find("Main Camera")) {
-    for (CameraComponent* camera : main->GetComponents<CameraComponent>()) {
-      if (camera->isActiveAndEnabled()) return camera;
-    }
+  const std::vector<CameraComponent*> cameras = engine.registry<CameraComponent>();
+  for (CameraComponent* camera : cameras) {
+    if (camera->gameObject()->name() == "Main Camera") return camera;
   }
-  for (CameraComponent* camera : engine.FindObjectsOfType<CameraComponent>()) {
-    if (camera->isActiveAndEnabled()) return camera;
-  }
-  return nullptr;
+  return cameras.empty() ? nullptr : cameras.front();
 }
 
 void RenderSystem::Render(Engine& engine) {
   const glm::ivec2 screen = device_->screenSize();
-  for (CameraComponent* camera : engine.FindObjectsOfType<CameraComponent>(true)) {
+  for (CameraComponent* camera : engine.registry().attached<CameraComponent>()) {
     camera->camera.pixelWidth = screen.x;
     camera->camera.pixelHeight = screen.y;
   }
@@ -50,8 +46,7 @@ void RenderSystem::Render(Engine& engine) {
   // Without a camera the frame is still drawn, empty, so the window shows the clear colour.
   if (CameraComponent* camera = FindCamera(engine)) {
     frame_.camera = camera->placed();
-    for (MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) {
-      if (!renderer->isActiveAndEnabled()) continue;
+    for (MeshRenderer* renderer : engine.registry<MeshRenderer>()) {
       const MeshFilter* filter = renderer->gameObject()->GetComponent<MeshFilter>();
       if (!filter || !filter->mesh) continue;
       frame_.items.push_back({filter->mesh, renderer->transform().localToWorldMatrix(), renderer->materials});

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/engine.hpp"
 #include "platform/render/render_system.hpp"
@@ -12,14 +13,13 @@
 namespace cw {
 namespace {
 
-void collect(GameObject& object, std::vector<Graphic*>& out, bool isRoot) {
-  if (!object.activeInHierarchy()) return;
-  // A canvas further down is a root of its own, drawn in its own turn.
-  if (!isRoot && object.GetComponent<Canvas>()) return;
-  for (Graphic* g : object.GetComponents<Graphic>()) {
-    if (g->isActiveAndEnabled()) out.push_back(g);
+// The object of the nearest canvas at or above the object, enabled or not, or nullptr. A canvas
+// further down a canvas's tree is a root of its own, drawn in its own turn.
+const GameObject* canvasRootOf(const GameObject& object, const std::vector<const GameObject*>& canvasObjects) {
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    if (std::binary_search(canvasObjects.begin(), canvasObjects.end(), o, std::less<>())) return o;
   }
-  for (int i = 0; i < object.childCount(); ++i) collect(*object.GetChild(i), out, false);
+  return nullptr;
 }
 
 }  // namespace
@@ -40,14 +40,35 @@ glm::vec2 UiSystem::screenSize() const {
 }
 
 std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) {
-    if (c->isActiveAndEnabled()) canvases.push_back(c);
-  }
+  std::vector<Canvas*> canvases = engine_.registry<Canvas>();
+  if (canvases.empty()) return {};
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+
+  // Objects carrying a canvas bound a tree even when that canvas is switched off or dying.
+  using Marked = ComponentRegistry::Marked;
+  std::vector<const GameObject*> canvasObjects;
+  for (const Canvas* c : engine_.registry().attached<Canvas>(Marked::Keep)) canvasObjects.push_back(c->gameObject());
+  std::sort(canvasObjects.begin(), canvasObjects.end(), std::less<>());
+  // A graphic marked for destruction is still drawn and hit until it goes, as it always was.
+  struct Owned {
+    const GameObject* root;
+    Graphic* graphic;
+  };
+  std::vector<Owned> owned;
+  for (Graphic* g : engine_.registry().enabled<Graphic>(Marked::Keep)) {
+    if (const GameObject* root = canvasRootOf(*g->gameObject(), canvasObjects)) owned.push_back({root, g});
+  }
+  // Grouped by canvas; inside a group the registry's hierarchy order stays.
+  const auto byRoot = [](const Owned& a, const Owned& b) { return std::less<>()(a.root, b.root); };
+  std::stable_sort(owned.begin(), owned.end(), byRoot);
+
   std::vector<Graphic*> graphics;
-  for (Canvas* c : canvases) collect(*c->gameObject(), graphics, true);
+  graphics.reserve(owned.size());
+  for (const Canvas* c : canvases) {
+    auto [first, last] = std::equal_range(owned.begin(), owned.end(), Owned{c->gameObject(), nullptr}, byRoot);
+    for (auto it = first; it != last; ++it) graphics.push_back(it->graphic);
+  }
   return graphics;
 }
 
@@ -115,7 +136,8 @@ void UiSystem::ProcessInput(InputFrame& frame) {
     if (delta != glm::vec2(0.0f) && stillThere(p)) p.handler->OnDrag({id, position, delta, p.pressPosition, screen});
   }
 
-  for (InputWriter* writer : engine_.FindObjectsOfType<InputWriter>()) {
+  for (InputWriter* writer : engine_.registry<InputWriter>()) {
+    // An earlier writer may have switched this one off.
     if (const auto* component = dynamic_cast<const Component*>(writer); component && component->isActiveAndEnabled()) {
       writer->WriteInput(frame);
     }
