@@ -7,6 +7,7 @@
 #include "game/hazard_tuning.hpp"
 #include "game/lava_animation.hpp"
 #include "game/scene_names.hpp"
+#include "shop/monetary_system.hpp"
 #include "world/object_names.hpp"
 #include "game/scenery_templates.hpp"
 #include "platform/engine.hpp"
@@ -30,8 +31,16 @@ std::shared_ptr<Texture> loadTexture(Engine& engine, const std::string& asset) {
 
 // The level scenes carry a game manager of their own so they can be started directly; when the
 // menu's manager is alive this copy removes itself.
-void buildLevelScene(Engine& engine, bool play) {
+// The run-wide objects every scene can start with; a copy removes itself when the run already
+// has one.
+void buildRunObjects(Engine& engine) {
   engine.CreateObject("GameManager")->AddComponent<GameManager>();
+  auto* coins = engine.CreateObject("MonetarySystem")->AddComponent<MonetarySystem>();
+  coins->LoadTuning(engine.assets());
+}
+
+void buildLevelScene(Engine& engine, bool play) {
+  buildRunObjects(engine);
 
   GameObject* worldObject = engine.CreateObject(ObjectNames::World);
   auto* world = worldObject->AddComponent<World>();
@@ -83,8 +92,7 @@ GameObject* buildFlyCamera(Engine& engine) {
 }  // namespace
 
 void RegisterScenes(Engine& engine) {
-  engine.scenes().Register(SceneNames::MainMenu, 0,
-                           [](Engine& e) { e.CreateObject("GameManager")->AddComponent<GameManager>(); });
+  engine.scenes().Register(SceneNames::MainMenu, 0, buildRunObjects);
   engine.scenes().Register(SceneNames::Editor, 1, [](Engine& e) { buildLevelScene(e, false); });
   engine.scenes().Register(SceneNames::Play, 2, [](Engine& e) { buildLevelScene(e, true); });
 }
