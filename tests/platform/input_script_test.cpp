@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -253,6 +254,23 @@ TEST(InputScriptTest, ReadingAFileNamesTheFileInEveryError) {
     EXPECT_FALSE(failed.ok());
     EXPECT_EQ(failed.error.rfind(message, 0), 0u) << failed.error;
   }
+}
+
+// The example people copy from must stay a script the game reads, with the frames it promises.
+TEST(InputScriptTest, DocumentedExampleReads) {
+  const char* source = std::getenv("CUBEWORTH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "CUBEWORTH_SOURCE_DIR is not set";
+  std::ifstream doc(std::filesystem::path(source) / "docs" / "input_scripts.md");
+  std::string text;
+  bool inExample = false;
+  for (std::string line; std::getline(doc, line);) {
+    if (inExample && line == "```") break;
+    if (inExample) text += line + "\n";
+    if (line == "```text") inExample = true;
+  }
+  const InputScriptResult read = ParseInputScript(text);
+  ASSERT_TRUE(read.ok()) << read.error << "\n" << text;
+  EXPECT_EQ(read.script.frameCount(), 30 + 60 + 3 + 20 + 1 + 1 + 60);
 }
 
 TEST(KeyNamesTest, NamesFollowTheKeyList) {
