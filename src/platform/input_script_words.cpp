@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "platform/input.hpp"
-#include "platform/key_names.hpp"
 
 namespace cw::input_script {
 namespace {
@@ -29,10 +28,6 @@ bool IsBareName(std::string_view word) {
     if (!isLetter(c) && !isDigit(c)) return false;
   }
   return true;
-}
-
-bool IsReservedWord(std::string_view word) {
-  return KeyFromName(word) || MouseButtonOfWord(word) || word == LOCKED_WORD || RepeatOfWord(word);
 }
 
 std::optional<int> MouseButtonOfWord(std::string_view word) {
@@ -99,7 +94,9 @@ std::string QuoteName(std::string_view name) {
   return out + "\"";
 }
 
-std::string AxisNameWord(std::string_view name) { return IsBareName(name) ? std::string(name) : QuoteName(name); }
+std::string AxisNameWord(std::string_view name) {
+  return IsBareName(name) && !name.starts_with(TOUCH_WORD) ? std::string(name) : QuoteName(name);
+}
 
 std::string Shown(std::string_view text) {
   constexpr std::size_t kLongest = 40;

@@ -22,8 +22,6 @@ inline constexpr char COMMENT_MARK = '#';
 
 // Letters, digits and '_', not starting with a digit: a name that needs no quotes as an axis.
 bool IsBareName(std::string_view word);
-// A bare word that means something of its own: a key, a mouse button, "locked", a repeat.
-bool IsReservedWord(std::string_view word);
 std::optional<int> MouseButtonOfWord(std::string_view word);
 std::string MouseButtonWord(int button);
 // "x30" as 30; nothing for a word that is no repeat count (the count may still be too small).
@@ -38,7 +36,8 @@ std::optional<glm::vec2> ParsePoint(std::string_view text);
 
 // A name in double quotes; '"', '\' and control characters are escaped.
 std::string QuoteName(std::string_view name);
-// A name as it is written for an axis: bare when it can be, quoted otherwise.
+// A name as it is written for an axis: bare when it can be, quoted otherwise (also when it
+// would read as a finger, "touch0=1").
 std::string AxisNameWord(std::string_view name);
 // A piece of a line made safe to show in an error message: short, and printable.
 std::string Shown(std::string_view text);

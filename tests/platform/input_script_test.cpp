@@ -68,6 +68,7 @@ std::vector<RoundTripCase> roundTripCases() {
       {"axes: signs, precision, quoted names, zero left out",
        {InputFrame{}.SetAxis("Horizontal", 0.1f).SetAxis("Vertical", -1.0f).SetAxis("Mouse X", 1.0f / 3.0f)
             .SetAxis("Mouse ScrollWheel", 1e-7f).SetAxis("Axis Y", -3.4e38f).SetAxis("Stick=1", 2.0f)
+            .SetAxis("W", 1.0f).SetAxis("x3", 1.0f).SetAxis("touch0", 1.0f).SetAxis("locked", 1.0f)
             .SetAxis("Mouse Y", 0.0f).SetAxis("Broken", nan),
         InputFrame{}.SetAxis("Mouse X", -0.0f)}},
       {"the pointer stays put, moves, and comes back to the origin",
