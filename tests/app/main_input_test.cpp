@@ -29,8 +29,18 @@ std::string shellQuoted(const std::string& word) {
   return out + "'";
 }
 
-GameRun runGame(const std::vector<std::string>& args) {
-  std::string command = shellQuoted(CUBEWORTH_BINARY);
+enum class Display { None, Window };
+
+GameRun runGame(const std::vector<std::string>& args, Display display = Display::None) {
+  std::string command;
+  if (display == Display::Window) {
+    // Under the leak checker a window run reports the allocations the system's D-Bus and Mesa
+    // libraries keep to the end, and Mesa's driver is unloaded by then, so no suppression can
+    // name them; the in-process window tests check our side for leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    command = "ASAN_OPTIONS=" + shellQuoted(std::string(asan ? asan : "") + ":detect_leaks=0") + " ";
+  }
+  command += shellQuoted(CUBEWORTH_BINARY);
   for (const std::string& arg : args) command += " " + shellQuoted(arg);
   command += " 2>&1";
   GameRun run;
@@ -137,7 +147,7 @@ TEST_F(GameBinaryInputTest, WindowRunPlaysTheScriptAndTakesTheScreenshot) {
   for (const char* arg : {"--width", "320", "--height", "180", "--screenshot"}) window.emplace_back(arg);
   window.push_back(shot.string());
 
-  const GameRun inWindow = runGame(window);
+  const GameRun inWindow = runGame(window, Display::Window);
   ASSERT_EQ(inWindow.status, 0) << inWindow.output;
   ASSERT_EQ(inWindow.output.find("No window could be opened"), std::string::npos) << "run the tests under xvfb-run";
   const GameRun withoutWindow = runGame(headless);
@@ -156,7 +166,8 @@ TEST_F(GameBinaryInputTest, WindowRunPlaysTheScriptAndTakesTheScreenshot) {
 TEST_F(GameBinaryInputTest, WindowRunRecordsEveryFrame) {
   const auto file = dir.path() / "recorded.txt";
   const GameRun run = runGame({"--data-dir", dir.path().string(), "--width", "160", "--height", "120", "--frames", "5",
-                               "--record", file.string()});
+                               "--record", file.string()},
+                              Display::Window);
   ASSERT_EQ(run.status, 0) << run.output;
   const cw::InputScriptResult read = cw::ReadInputScript(file);
   ASSERT_TRUE(read.ok()) << read.error;
