@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
@@ -15,6 +17,8 @@
 #include "platform/cursor.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless_runner.hpp"
+#include "platform/input_recorder.hpp"
+#include "platform/input_script.hpp"
 #include "platform/log.hpp"
 #include "world/world.hpp"
 #ifdef CUBEWORTH_WITH_WINDOW
@@ -35,6 +39,9 @@ struct Options {
   std::vector<float> view;  // yaw, pitch of the camera at start
   std::vector<float> at;    // where the camera starts instead of the spawn point
   bool thirdPerson = false;
+  std::string input;   // an input script to play instead of the devices
+  std::string record;  // where to record the devices' input
+  bool reportPosition = false;
 };
 
 // The level scenes read GameManager when they start, so the choice is written before the first frame.
@@ -64,6 +71,17 @@ void applyView(const cw::Engine& engine, const Options& options) {
   }
 }
 
+// One line on stdout, for tests and tools that check where a run left the character.
+void reportPosition(const cw::Engine& engine) {
+  const cw::World* world = cw::World::Instance(engine);
+  if (!world || !world->player) {
+    std::cout << "position: no player\n";
+    return;
+  }
+  const glm::vec3 p = world->player->transform().position();
+  std::cout << "position " << p.x << ' ' << p.y << ' ' << p.z << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +98,24 @@ int main(int argc, char** argv) {
   app.add_option("--view", options.view, "camera yaw and pitch in degrees at start")->expected(2);
   app.add_flag("--third-person", options.thirdPerson, "start in the third-person view");
   app.add_option("--at", options.at, "camera position x y z at start")->expected(3);
+  app.add_option("--input", options.input, "play this input script instead of the keyboard, mouse and touches");
+  app.add_option("--record", options.record, "record the keyboard, mouse and touches of a window run to this input script");
+  app.add_flag("--report-position", options.reportPosition, "print the character's position when the run ends");
   CLI11_PARSE(app, argc, argv);
+
+  if (!options.record.empty() && (options.headless || !options.input.empty())) {
+    std::cerr << "cubeworth: --record records a person playing in the window; it goes with neither --headless nor --input\n";
+    return 2;
+  }
+  std::optional<cw::InputScript> script;
+  if (!options.input.empty()) {
+    cw::InputScriptResult read = cw::ReadInputScript(options.input);
+    if (!read) {
+      std::cerr << "cubeworth: " << read.error << "\n";
+      return 1;
+    }
+    script = std::move(read.script);
+  }
 
   cw::EngineConfig config;
   if (!options.dataDir.empty()) config.dataDirectory = options.dataDir;
@@ -106,13 +141,31 @@ int main(int argc, char** argv) {
   }
   chooseLevel(engine, options);
   int frames = options.frames;
-  if (frames < 0 && (!options.screenshot.empty() || options.headless)) frames = 60;
+  // A run that would stop on its own plays a script to its end.
+  if (frames < 0 && (!options.screenshot.empty() || options.headless)) frames = script ? script->frameCount() : 60;
+  const cw::ScriptedInput played = script ? script->Play() : cw::ScriptedInput{};
 
 #ifdef CUBEWORTH_WITH_WINDOW
   if (window) {
+    std::unique_ptr<cw::InputRecorder> recorder;
+    if (!options.record.empty()) {
+      std::string error;
+      recorder = cw::InputRecorder::Open(options.record, error);
+      if (!recorder) {
+        std::cerr << "cubeworth: " << error << "\n";
+        return 1;
+      }
+      window->SetDeviceListener([&recorder](const cw::InputFrame& frame) { recorder->Record(frame); });
+    }
+    if (script) window->PlayScript(played);
     window->StepFrame();  // the level starts in the first frame
     applyView(engine, options);
     window->Run(frames < 0 ? -1 : std::max(frames - 1, 0));
+    if (options.reportPosition) reportPosition(engine);
+    if (std::string error; recorder && !recorder->Finish(error)) {
+      std::cerr << "cubeworth: " << error << "\n";
+      return 1;
+    }
     if (!options.screenshot.empty() && !window->device().Screenshot(options.screenshot)) {
       std::cerr << "cubeworth: could not write " << options.screenshot << "\n";
       return 1;
@@ -120,13 +173,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 #endif
-  if (!options.screenshot.empty()) {
-    std::cerr << "cubeworth: a screenshot needs a window\n";
+  if (!options.screenshot.empty() || !options.record.empty()) {
+    std::cerr << "cubeworth: " << (options.record.empty() ? "a screenshot" : "a recording") << " needs a window\n";
     return 1;
   }
   for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
-    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f, played.FrameAt(i));
     if (i == 0) applyView(engine, options);
   }
+  if (options.reportPosition) reportPosition(engine);
   return 0;
 }

@@ -57,7 +57,7 @@ std::optional<int> buttonFor(Uint8 sdlButton) {
 
 }  // namespace
 
-InputFrame SdlEventPump::Poll() {
+InputFrame SdlEventPump::PollDevices() {
   glm::vec2 motion(0.0f);
   float wheel = 0.0f;
   SDL_Event event;
@@ -71,9 +71,13 @@ InputFrame SdlEventPump::Poll() {
   frame.SetAxis(AxisNames::MouseScrollWheel, wheel * MOUSE_AXIS_SCALE);
   for (const auto& [finger, touch] : fingers_) frame.touches.push_back(touch);
   frame.pointerLocked = window_.pointerLocked();
-  ApplyKeyAxes(frame);
-  MirrorDesktopControls(frame);
   return frame;
+}
+
+InputFrame SdlEventPump::Complete(InputFrame devices) {
+  ApplyKeyAxes(devices);
+  MirrorDesktopControls(devices);
+  return devices;
 }
 
 void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& wheel) {

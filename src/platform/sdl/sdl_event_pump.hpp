@@ -25,7 +25,12 @@ class SdlEventPump {
   explicit SdlEventPump(const SdlWindow& window) : window_(window) {}
 
   // Reads every pending event into the frame's input.
-  InputFrame Poll();
+  InputFrame Poll() { return Complete(PollDevices()); }
+  // The same without the key axes and control keys derived from the keys: what the devices
+  // themselves report, and what an input script records.
+  InputFrame PollDevices();
+  // Derives the key axes and control keys, as ScriptedInput does for a script's frames.
+  static InputFrame Complete(InputFrame devices);
   // The window was closed or the system asked the program to end.
   bool quitRequested() const { return quit_; }
 
