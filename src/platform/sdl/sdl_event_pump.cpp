@@ -76,6 +76,12 @@ InputFrame SdlEventPump::Poll() {
   return frame;
 }
 
+std::optional<bool> SdlEventPump::TakeFocusChange() {
+  if (focused_ == reportedFocus_) return std::nullopt;
+  reportedFocus_ = focused_;
+  return focused_;
+}
+
 void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& wheel) {
   switch (event.type) {
     case SDL_QUIT:
@@ -83,8 +89,10 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
       // Releases that happen in another window never arrive here.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        focused_ = false;
         keys_.reset();
         buttons_.reset();
         fingers_.clear();

@@ -37,6 +37,8 @@ WindowRunner::~WindowRunner() {
 bool WindowRunner::StepFrame() {
   const InputFrame input = pump_.Poll();
   if (pump_.quitRequested()) return false;
+  // Between frames, so the frame that follows already runs paused or resumed.
+  if (const auto focused = pump_.TakeFocusChange()) engine_.SendApplicationPause(!*focused);
   const auto now = std::chrono::steady_clock::now();
   const float dt = lastFrame_ == std::chrono::steady_clock::time_point{}
                        ? 1.0f / 60.0f
