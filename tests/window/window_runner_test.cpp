@@ -122,5 +122,30 @@ TEST(WindowRunnerTest, DrawsTheSceneEachFrameUntilTheWindowCloses) {
   engine.Step(1.0f / 60.0f);
 }
 
+struct PauseListener : Component {
+  std::vector<bool> heard;
+  void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
+TEST(WindowRunnerTest, LosingAndRegainingTheFocusPausesAndResumesTheApp) {
+  test::TempDir dir;
+  Engine engine(EngineConfig{dir.path(), dir.path()});
+  auto runner = WindowRunner::Create(engine, smallWindow());
+  ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
+  testing::KeepGraphicsDriverLoaded();
+  auto* listener = engine.CreateObject("listener")->AddComponent<PauseListener>();
+  runner->StepFrame();
+  listener->heard.clear();
+
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  runner->StepFrame();
+  EXPECT_EQ(listener->heard, std::vector<bool>{true}) << "one pause, however many events say so";
+  runner->StepFrame();
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  runner->StepFrame();
+  EXPECT_EQ(listener->heard, (std::vector<bool>{true, false}));
+}
+
 }  // namespace
 }  // namespace cw::sdl
