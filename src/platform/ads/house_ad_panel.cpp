@@ -63,11 +63,15 @@ HouseAdPanel* panelRoot(Engine& engine, const char* name, const HouseAdsSettings
 GameObject* card(Engine& engine, GameObject* root, const HousePromotion& promotion, glm::vec2 size) {
   GameObject* object = element(engine, "Promotion", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, size);
   image(object, Sprite::Load(engine, PANEL_SPRITE), CARD, true);
-  if (!promotion.picture.empty() && engine.assets().Exists(promotion.picture)) {
+  const bool pictured = !promotion.picture.empty() && engine.assets().Exists(promotion.picture);
+  if (pictured) {
     GameObject* picture = element(engine, "Picture", object, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {260.0f, 260.0f});
     image(picture, Sprite::Load(engine, promotion.picture), glm::vec4(1.0f), false)->preserveAspect = true;
   }
-  GameObject* title = element(engine, "Title", object, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {size.x - 40.0f, 80.0f});
+  // Under the picture, or alone in the middle of the card.
+  const glm::vec2 anchor = pictured ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.5f, 0.5f);
+  const glm::vec2 offset = pictured ? glm::vec2(0.0f, 24.0f) : glm::vec2(0.0f);
+  GameObject* title = element(engine, "Title", object, anchor, anchor, offset, {size.x - 40.0f, 80.0f});
   label(engine, title, promotion.title, 48.0f, TITLE);
   return object;
 }
