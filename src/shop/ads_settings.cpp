@@ -1,13 +1,12 @@
 #include "shop/ads_settings.hpp"
 
+#include "platform/ads/house_ads_settings.hpp"
 #include "platform/asset_store.hpp"
 #include "platform/json/json_value.hpp"
 #include "platform/log.hpp"
 
 namespace cw {
 namespace {
-
-constexpr const char* ADS_ASSET = "tuning/ads";
 
 template <class T>
 void readInto(const JsonValue& doc, const char* key, T& field) {
@@ -19,7 +18,7 @@ void readInto(const JsonValue& doc, const char* key, T& field) {
 
 AdsSettings LoadAdsSettings(const AssetStore& assets) {
   AdsSettings settings;
-  const auto doc = ReadJsonAsset(assets, ADS_ASSET);
+  const auto doc = ReadJsonAsset(assets, ADS_SETTINGS_ASSET);
   if (!doc) {
     Log::Write(doc.error() + "; ads keep their built-in rules and have no key");
     return settings;

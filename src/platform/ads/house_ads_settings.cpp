@@ -16,7 +16,7 @@ void readInto(const JsonValue& object, const char* key, T& field) {
 
 HouseAdsSettings LoadHouseAdsSettings(const AssetStore& assets) {
   HouseAdsSettings settings;
-  const auto doc = ReadJsonAsset(assets, HOUSE_ADS_SETTINGS_ASSET);
+  const auto doc = ReadJsonAsset(assets, ADS_SETTINGS_ASSET);
   if (!doc) {
     Log::Write(doc.error() + "; house ads keep their built-in timings");
     return settings;

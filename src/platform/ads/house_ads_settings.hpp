@@ -31,7 +31,8 @@ struct HousePromotion {
   std::string action;
 };
 
-inline constexpr const char* HOUSE_ADS_SETTINGS_ASSET = "tuning/ads";
+// The one file of ad settings: the game's rules and, under "houseAds", the provider's.
+inline constexpr const char* ADS_SETTINGS_ASSET = "tuning/ads";
 inline constexpr const char* HOUSE_PROMOTIONS_ASSET = "ads/promotions";
 
 // Missing values keep the defaults above; a damaged file or value is logged.
