@@ -14,6 +14,8 @@
 #include "storage/level_folders.hpp"
 #include "world/object_names.hpp"
 #include "app/scenes.hpp"
+#include "platform/ads/house_ads.hpp"
+#include "platform/analytics_file.hpp"
 #include "platform/cursor.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless_runner.hpp"
@@ -122,6 +124,8 @@ int main(int argc, char** argv) {
   cw::Engine engine(config);
   cw::RegisterTemplates(engine);
   cw::RegisterScenes(engine);
+  cw::InstallHouseAds(engine);
+  engine.SetService<cw::Analytics>(cw::FileAnalytics::InDataDirectory(engine.files()));
 
 #ifdef CUBEWORTH_WITH_WINDOW
   std::unique_ptr<cw::sdl::WindowRunner> window;

@@ -80,6 +80,12 @@ InputFrame SdlEventPump::Complete(InputFrame devices) {
   return devices;
 }
 
+std::optional<bool> SdlEventPump::TakeFocusChange() {
+  if (focused_ == reportedFocus_) return std::nullopt;
+  reportedFocus_ = focused_;
+  return focused_;
+}
+
 void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& wheel) {
   switch (event.type) {
     case SDL_QUIT:
@@ -87,8 +93,10 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
       // Releases that happen in another window never arrive here.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        focused_ = false;
         keys_.reset();
         buttons_.reset();
         fingers_.clear();

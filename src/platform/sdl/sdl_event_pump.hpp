@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include <glm/vec2.hpp>
 
@@ -33,6 +34,8 @@ class SdlEventPump {
   static InputFrame Complete(InputFrame devices);
   // The window was closed or the system asked the program to end.
   bool quitRequested() const { return quit_; }
+  // Whether the window has the focus, when that changed since the last call; nothing otherwise.
+  std::optional<bool> TakeFocusChange();
 
  private:
   void handle(const SDL_Event& event, glm::vec2& motion, float& wheel);
@@ -45,6 +48,9 @@ class SdlEventPump {
   std::map<std::int64_t, TouchPoint> fingers_;
   int nextTouchId_ = 0;
   bool quit_ = false;
+  // A new window starts with the focus, so the first gain it reports is no change.
+  bool focused_ = true;
+  bool reportedFocus_ = true;
 };
 
 }  // namespace cw::sdl

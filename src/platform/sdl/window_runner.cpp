@@ -42,6 +42,8 @@ void WindowRunner::PlayScript(ScriptedInput script) {
 bool WindowRunner::StepFrame() {
   const InputFrame devices = pump_.PollDevices();
   if (pump_.quitRequested()) return false;
+  // Between frames, so the frame that follows already runs paused or resumed.
+  if (const auto focused = pump_.TakeFocusChange()) engine_.SendApplicationPause(!*focused);
   if (deviceListener_) deviceListener_(devices);
   // The first frame has no time before it to measure, and a script's frames are all alike.
   constexpr float kScriptFrameTime = 1.0f / 60.0f;
