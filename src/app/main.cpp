@@ -31,7 +31,7 @@ namespace {
 
 struct Options {
   std::string dataDir;
-  std::string scene = cw::SceneNames::Play;
+  std::string scene;  // none: the start-up scene, or the play scene when a level is named
   std::string level;
   bool headless = false;
   int frames = -1;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Cubeworth - a block-voxel parkour game"};
   Options options;
   app.add_option("--data-dir", options.dataDir, "where preferences, levels and the log live");
-  app.add_option("--scene", options.scene, "scene to start")->capture_default_str();
+  app.add_option("--scene", options.scene, "scene to start (default: the start-up scene, or the play scene with --level)");
   app.add_option("--level", options.level, "built-in level to play (default: the first)");
   app.add_flag("--headless", options.headless, "run without a window");
   app.add_option("--frames", options.frames, "stop after this many frames");
@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  if (options.scene.empty()) options.scene = options.level.empty() ? cw::SceneNames::Startup : cw::SceneNames::Play;
   if (!engine.scenes().LoadScene(options.scene)) {
     std::cerr << "cubeworth: unknown scene " << options.scene << "\n";
     return 2;
