@@ -37,6 +37,7 @@ class UiBuildScope {
   void LinkTree();
 
   const std::vector<std::string>& errors() const { return errors_; }
+  void Adopt(const std::vector<std::string>& errors) { errors_.insert(errors_.end(), errors.begin(), errors.end()); }
 
  private:
   struct Link {
@@ -77,6 +78,9 @@ class UiElementKinds {
   // How deeply template copies are being built inside one another: a guard against a template
   // that contains itself.
   int instanceDepth = 0;
+  // The build a template copy is made for, which takes over the copy's problems; nullptr when
+  // game code asked for the copy.
+  UiBuildScope* enclosingScope = nullptr;
 
  private:
   std::vector<std::pair<std::string, UiComponentParser>> kinds_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine.hpp"
 #include "platform/json/json_value.hpp"
@@ -69,7 +70,8 @@ class Parser {
 
   std::optional<LayoutFile> File() {
     auto document = ReadJsonAsset(engine_.assets(), file_);
-    if (!document) return fail("", document.error()), std::nullopt;
+    // The reader's message names the file already.
+    if (!document) return errors_.push_back(document.error()), std::nullopt;
     if (!document->isObject()) return fail("", "a layout file is an object with \"window\" and \"templates\""), std::nullopt;
     for (const auto& [key, value] : document->members()) {
       if (key != "window" && key != "templates") fail("", "unknown key \"" + key + "\"");
@@ -234,7 +236,9 @@ class Builder {
       return nullptr;
     }
     ++kinds_.instanceDepth;
+    UiBuildScope* const enclosing = std::exchange(kinds_.enclosingScope, &scope_);
     GameObject* object = engine_.Instantiate(spec.instance);
+    kinds_.enclosingScope = enclosing;
     --kinds_.instanceDepth;
     scope_.SetElementPath(spec.path);
     if (!object) return nullptr;
@@ -259,7 +263,11 @@ void registerTemplates(Engine& engine, const std::string& file, std::vector<Elem
       UiBuildScope scope(e, file);
       GameObject* root = Builder(e, scope).Build(*spec, nullptr);
       scope.LinkTree();
-      logAll(scope.errors());
+      if (UiBuildScope* enclosing = UiElementKinds::Of(e).enclosingScope) {
+        enclosing->Adopt(scope.errors());
+      } else {
+        logAll(scope.errors());
+      }
       return root;
     });
   }
