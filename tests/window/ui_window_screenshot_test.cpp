@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <glm/common.hpp>
 
+#include "game/error_data.hpp"
+#include "game/selection_window_animation.hpp"
+#include "platform/anim/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/sdl/png_codec.hpp"
 #include "platform/sdl/window_runner.hpp"
+#include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_find.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_theme.hpp"
@@ -103,6 +109,45 @@ TEST_F(ExampleWindowPictureTest, TheExampleWindowDrawsItsSlicedPanelOutlinedTitl
   EXPECT_GT(close.r, close.b + 80) << "buttonDanger is red";
   const glm::ivec4 upload = at(image, "Panel/Footer/Upload", besideLabel);
   EXPECT_TRUE(near(upload, (play + body) / 2, 4)) << upload.r << " " << upload.g << " " << upload.b;
+}
+
+// The game's windows, opened as the menus open them: drawn grown to full size, their panel in the
+// theme's colour, and smaller on screen halfway through the opening.
+TEST_F(ExampleWindowPictureTest, TheGameWindowsOpenToFullSizeOnScreen) {
+  struct Case {
+    const char* name;
+    GameObject* root;
+  };
+  ErrorData* error = BuildErrorWindow(engine);
+  SelectionWindowAnimation* action = BuildSelectionWindow(engine, WindowLayouts::LevelActionWindow, SelectionWindowAnimation::Type::Creat);
+  SelectionWindowAnimation* remove = BuildSelectionWindow(engine, WindowLayouts::DeleteWindow, SelectionWindowAnimation::Type::Creat);
+  ASSERT_TRUE(error && action && remove);
+  FindUiComponent<TextLabel>(action->gameObject(), WindowParts::Title)->text = "My tower";
+  runner->StepFrame();
+  for (const Case& c : {Case{"error", error->gameObject()}, Case{"level_action", action->gameObject()},
+                        Case{"delete", remove->gameObject()}}) {
+    SCOPED_TRACE(c.name);
+    window.root = c.root;
+    GameObject* panel = FindUiElement(c.root, WindowParts::Panel);
+    const UiRect full = ScreenRectOf(*panel, {1280, 720});
+    if (c.root == error->gameObject()) {
+      error->Show("The map server cannot be reached.\nTry again in a minute.");
+    } else {
+      c.root->GetComponent<SelectionWindowAnimation>()->Open();
+    }
+    EXPECT_LT(ScreenRectOf(*panel, {1280, 720}).size().x, full.size().x) << "grows in";
+    // The window's frames take real time, so the end of the opening is played at once.
+    Animator* animator = c.root->GetComponent<Animator>();
+    animator->Advance(1.0f);
+    runner->StepFrame();
+    const Image image = screenshot((std::string("cubeworth_") + c.name + "_window.png").c_str());
+    EXPECT_EQ(ScreenRectOf(*panel, {1280, 720}).size(), full.size());
+    const glm::ivec4 body = at(image, "Panel/Body", {-full.size().x * 0.5f + 30.0f, 0.0f});
+    const glm::vec4 panelColor = *UiTheme::Of(engine).color("panel");
+    EXPECT_NEAR(body.b, std::round(panelColor.b * 255.0f), 8) << "the panel's own colour, nearly opaque";
+    animator->Play(WindowStates::Close);
+    animator->Advance(1.0f);
+  }
 }
 
 }  // namespace
