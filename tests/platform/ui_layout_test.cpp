@@ -117,6 +117,14 @@ TEST_F(UiTest, AScaledElementShrinksWithEverythingBelowAboutItsPivotAndIsHitWher
   corner->transform().SetLocalScale(glm::vec3(2.0f, 0.5f, 1.0f));
   EXPECT_EQ(ScreenRectOf(*corner, screen).max, glm::vec2(640, 322.5f)) << "scales multiply; a corner pivot stays put";
   EXPECT_FLOAT_EQ(ElementScaleOf(*label, screen), 0.25f) << "the smaller axis";
+
+  // A window animated from nothing collapses onto its pivot, children and all.
+  window->transform().SetLocalScale(glm::vec3(0.0f));
+  for (GameObject* o : {window, corner, label}) {
+    EXPECT_EQ(ScreenRectOf(*o, screen).min, glm::vec2(640, 360)) << o->name();
+    EXPECT_EQ(ScreenRectOf(*o, screen).max, glm::vec2(640, 360)) << o->name();
+  }
+  EXPECT_EQ(ElementScaleOf(*label, screen), 0.0f);
 }
 
 TEST_F(UiTest, CanvasGroupsCombineDownTheHierarchy) {

@@ -10,12 +10,21 @@
 namespace cw {
 namespace {
 
-// Where an object lies in canvas units, and how many canvas units one of its own units is: the
-// scales of its ancestors multiplied (each object scales about its pivot, as windows that open
-// from their centre want).
+// Where an object lies: its rectangle in its own units, and how those map to canvas units,
+// canvas = origin + scale * own, with the scales of it and its ancestors multiplied. Each object
+// scales about its pivot, as windows that open from their middle want; no division, so a scale
+// of 0 collapses an element to its pivot instead of breaking the layout below it.
 struct Placement {
-  UiRect rect;
+  UiRect local;
+  glm::vec2 origin{0.0f};
   glm::vec2 scale{1.0f};
+
+  UiRect inCanvas() const {
+    const glm::vec2 a = origin + scale * local.min;
+    const glm::vec2 b = origin + scale * local.max;
+    // A negative scale mirrors; the rectangle stays ordered.
+    return {glm::min(a, b), glm::max(a, b)};
+  }
 };
 
 Placement canvasPlacement(const GameObject& object, glm::vec2 screenSize, float& canvasScale) {
@@ -29,16 +38,11 @@ Placement canvasPlacement(const GameObject& object, glm::vec2 screenSize, float&
   }
   const Placement parent = canvasPlacement(*object.parent(), screenSize, canvasScale);
   const RectTransform* rectTransform = object.GetComponent<RectTransform>();
-  // Laid out in the parent's own units, then carried into canvas units.
-  const UiRect parentLocal{glm::vec2(0.0f), parent.rect.size() / parent.scale};
-  const UiRect local = rectTransform ? rectTransform->RectIn(parentLocal) : parentLocal;
-  const glm::vec2 pivot = rectTransform ? rectTransform->pivot : glm::vec2(0.5f);
+  // Laid out in the parent's own units; the object's own units are those, scaled about its pivot.
+  const UiRect local = rectTransform ? rectTransform->RectIn(parent.local) : parent.local;
+  const glm::vec2 pivotAt = local.min + local.size() * (rectTransform ? rectTransform->pivot : glm::vec2(0.5f));
   const glm::vec2 own(object.transform().localScale());
-  const glm::vec2 pivotAt = local.min + local.size() * pivot;
-  const glm::vec2 a = parent.rect.min + parent.scale * (pivotAt + own * (local.min - pivotAt));
-  const glm::vec2 b = parent.rect.min + parent.scale * (pivotAt + own * (local.max - pivotAt));
-  // A negative scale mirrors; the rectangle stays ordered.
-  return {{glm::min(a, b), glm::max(a, b)}, parent.scale * own};
+  return {local, parent.origin + parent.scale * pivotAt * (1.0f - own), parent.scale * own};
 }
 
 }  // namespace
@@ -57,7 +61,7 @@ float CanvasScaleOf(const GameObject& object, glm::vec2 screenSize) {
 
 UiRect ScreenRectOf(const GameObject& object, glm::vec2 screenSize) {
   float scale = 1.0f;
-  return canvasPlacement(object, screenSize, scale).rect.Scaled(scale);
+  return canvasPlacement(object, screenSize, scale).inCanvas().Scaled(scale);
 }
 
 float ElementScaleOf(const GameObject& object, glm::vec2 screenSize) {
