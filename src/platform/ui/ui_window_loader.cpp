@@ -104,7 +104,10 @@ class Parser {
     const std::string here = parentPath.empty() ? slot : parentPath + "/" + slot;
     if (!v.isObject()) return fail(here, "an element is an object"), std::nullopt;
     if (depth > kMaxDepth) return fail(here, "elements nest deeper than 32"), std::nullopt;
-    if (++elements_ > kMaxElements) return fail(here, "more than 4096 elements in one file"), std::nullopt;
+    if (++elements_ > kMaxElements) {
+      if (elements_ == kMaxElements + 1) fail(here, "more than 4096 elements in one file; the rest are left out");
+      return std::nullopt;
+    }
     const char* nameKey = isTemplate ? "template" : "name";
     const auto name = v[nameKey].as<std::string>();
     if (!name || name->empty() || name->find('/') != std::string::npos) {
