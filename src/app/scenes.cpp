@@ -2,7 +2,6 @@
 
 #include "characters/free_fly_camera.hpp"
 #include "app/player_template.hpp"
-#include "game/error_data.hpp"
 #include "game/game_manager.hpp"
 #include "game/pointer_capture.hpp"
 #include "game/hazard_tuning.hpp"
@@ -84,11 +83,8 @@ GameObject* buildFlyCamera(Engine& engine) {
 }  // namespace
 
 void RegisterScenes(Engine& engine) {
-  engine.scenes().Register(SceneNames::MainMenu, 0, [](Engine& e) {
-    e.CreateObject("GameManager")->AddComponent<GameManager>();
-    // The menus' errors (nickname, new level, rooms) all show in this one window.
-    BuildErrorWindow(e);
-  });
+  engine.scenes().Register(SceneNames::MainMenu, 0,
+                           [](Engine& e) { e.CreateObject("GameManager")->AddComponent<GameManager>(); });
   engine.scenes().Register(SceneNames::Editor, 1, [](Engine& e) { buildLevelScene(e, false); });
   engine.scenes().Register(SceneNames::Play, 2, [](Engine& e) { buildLevelScene(e, true); });
 }

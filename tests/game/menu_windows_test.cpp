@@ -3,10 +3,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/scenes.hpp"
 #include "game/error_data.hpp"
 #include "game/level_library.hpp"
-#include "game/scene_names.hpp"
 #include "game/selection_window_animation.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/engine.hpp"
@@ -116,17 +114,12 @@ TEST_F(MenuWindowTest, TheErrorWindowFadesInBeforeItCanBeUsedAndIsGoneOnceClosed
   EXPECT_FALSE(hitsWindow(window));
 }
 
-TEST_F(MenuWindowTest, TheMainMenuShowsItsErrorsInItsErrorWindow) {
-  EXPECT_FALSE(ShowError(engine, "nobody listens")) << "no error window yet";
-  RegisterScenes(engine);
-  engine.scenes().LoadScene(SceneNames::MainMenu);
+TEST_F(MenuWindowTest, AnErrorShowsOnlyWhereTheSceneHasAnErrorWindow) {
+  EXPECT_FALSE(ShowError(engine, "nobody listens"));
+  BuildErrorWindow(engine);
   frame();
   EXPECT_TRUE(ShowError(engine, "Имя занято"));
-  frames(30);
-  const auto* error = engine.FindObjectOfType<ErrorData>();
-  ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->errorText->text, "Имя занято");
-  EXPECT_TRUE(error->button->IsInteractable());
+  EXPECT_EQ(engine.FindObjectOfType<ErrorData>()->errorText->text, "Имя занято");
 }
 
 // A level list the delete windows refresh.

@@ -108,15 +108,15 @@ TEST_F(UiTest, AScaledElementShrinksWithEverythingBelowAboutItsPivotAndIsHitWher
   EXPECT_EQ(ScreenRectOf(*window, screen).max, glm::vec2(740, 410));
   EXPECT_EQ(ScreenRectOf(*corner, screen).min, glm::vec2(540, 310)) << "children come along";
   EXPECT_EQ(ScreenRectOf(*corner, screen).max, glm::vec2(590, 335));
-  EXPECT_FLOAT_EQ(ElementScaleOf(*label, screen), 0.5f);
-  EXPECT_FLOAT_EQ(ElementScaleOf(*label, screen * 2.0f), 1.0f) << "times the canvas's scale";
+  EXPECT_FLOAT_EQ(CanvasScaleOf(*label, screen), 0.5f);
+  EXPECT_FLOAT_EQ(CanvasScaleOf(*label, screen * 2.0f), 1.0f) << "times the canvas's scale";
   EXPECT_NEAR(labelWidth(), fullWidth * 0.5f, 1.0f) << "text shrinks with its window";
   EXPECT_EQ(ui().Raycast({450, 270}, screen), nullptr) << "inside the unscaled window only";
   EXPECT_EQ(ui().Raycast({600, 360}, screen), window->GetComponent<UiImage>());
 
   corner->transform().SetLocalScale(glm::vec3(2.0f, 0.5f, 1.0f));
   EXPECT_EQ(ScreenRectOf(*corner, screen).max, glm::vec2(640, 322.5f)) << "scales multiply; a corner pivot stays put";
-  EXPECT_FLOAT_EQ(ElementScaleOf(*label, screen), 0.25f) << "the smaller axis";
+  EXPECT_FLOAT_EQ(CanvasScaleOf(*label, screen), 0.25f) << "the smaller axis";
 
   // A window animated from nothing collapses onto its pivot, children and all.
   window->transform().SetLocalScale(glm::vec3(0.0f));
@@ -124,7 +124,7 @@ TEST_F(UiTest, AScaledElementShrinksWithEverythingBelowAboutItsPivotAndIsHitWher
     EXPECT_EQ(ScreenRectOf(*o, screen).min, glm::vec2(640, 360)) << o->name();
     EXPECT_EQ(ScreenRectOf(*o, screen).max, glm::vec2(640, 360)) << o->name();
   }
-  EXPECT_EQ(ElementScaleOf(*label, screen), 0.0f);
+  EXPECT_EQ(CanvasScaleOf(*label, screen), 0.0f);
 }
 
 TEST_F(UiTest, CanvasGroupsCombineDownTheHierarchy) {

@@ -55,19 +55,14 @@ Canvas* CanvasOf(const GameObject& object) {
 }
 
 float CanvasScaleOf(const GameObject& object, glm::vec2 screenSize) {
-  const Canvas* canvas = CanvasOf(object);
-  return canvas ? canvas->ScaleFactor(screenSize) : 1.0f;
+  float scale = 1.0f;
+  const glm::vec2 own = glm::abs(canvasPlacement(object, screenSize, scale).scale);
+  return scale * std::min(own.x, own.y);
 }
 
 UiRect ScreenRectOf(const GameObject& object, glm::vec2 screenSize) {
   float scale = 1.0f;
   return canvasPlacement(object, screenSize, scale).inCanvas().Scaled(scale);
-}
-
-float ElementScaleOf(const GameObject& object, glm::vec2 screenSize) {
-  float scale = 1.0f;
-  const glm::vec2 own = glm::abs(canvasPlacement(object, screenSize, scale).scale);
-  return scale * std::min(own.x, own.y);
 }
 
 GroupState GroupStateOf(const GameObject& object) {

@@ -152,7 +152,7 @@ const UiDrawList& UiSystem::BuildDrawList(glm::vec2 screen) {
     GameObject& object = *g->gameObject();
     GraphicContext context;
     context.screenRect = ScreenRectOf(object, screen);
-    context.canvasScale = ElementScaleOf(object, screen);
+    context.canvasScale = CanvasScaleOf(object, screen);
     context.color = g->color;
     if (const Selectable* s = object.GetComponent<Selectable>()) context.color *= s->tint();
     context.color.a *= GroupStateOf(object).alpha;
