@@ -1,6 +1,7 @@
-// Draws the interface pictures: the joystick's base ring and knob, the round button and a
-// rounded panel. White and grey only, so the interface tints them; edges are smoothed over one
-// pixel. The same program always writes the same files.
+// Draws the interface pictures: the joystick's base ring and knob, the round button, a rounded
+// panel, and the pictures that menu windows slice into nine parts (panel, button, soft shadow).
+// White and grey only, so the interface tints them; edges are smoothed over one pixel. The same
+// program always writes the same files.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -72,6 +73,46 @@ Rgba roundedPanel(float x, float y, float pixel) {
   return {1.0f, 1.0f, 1.0f, inside(d, corner - pixel * 0.5f, pixel)};
 }
 
+// Signed distance in pixels from a pixel centre to a rounded square inset from the picture's
+// edge: negative inside. (x, y) are the picture's -1..1 coordinates.
+float roundedBoxDistance(float x, float y, float pixel, float inset, float radius) {
+  const float half = 1.0f / pixel;  // half the picture, in pixels
+  const float qx = std::fabs(x) / pixel - (half - inset - radius);
+  const float qy = std::fabs(y) / pixel - (half - inset - radius);
+  const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+float coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+// The sliced pictures keep every curve and rim inside their border (theme.json), so the edges
+// stretch cleanly and the centre is one flat colour. 96 px, border 32: radius 22, rim 2.
+Rgba slicedPanel(float x, float y, float pixel) {
+  const float d = roundedBoxDistance(x, y, pixel, 2.0f, 22.0f);
+  const float grey = 0.8f + 0.2f * std::clamp(-d - 2.0f, 0.0f, 1.0f);
+  return {grey, grey, grey, coverage(d)};
+}
+
+// 64 px, border 20: radius 14, lit from above with a darker rim below, for the press tint to
+// deepen.
+Rgba slicedButton(float x, float y, float pixel) {
+  const float d = roundedBoxDistance(x, y, pixel, 1.0f, 14.0f);
+  const float fromTop = (1.0f - y) * 0.5f;  // 0 at the top edge, 1 at the bottom
+  const float body = 1.0f - 0.14f * fromTop;
+  const float rim = std::clamp(-d - 1.5f, 0.0f, 1.0f);
+  const float grey = body * (0.72f + 0.28f * rim);
+  return {grey, grey, grey, coverage(d)};
+}
+
+// 128 px, border 48: a blurred rounded square whose solid body starts 16 px in, to lie under a
+// panel grown by 16 units on every side.
+Rgba slicedShadow(float x, float y, float pixel) {
+  const float d = roundedBoxDistance(x, y, pixel, 16.0f, 22.0f);
+  const float t = std::clamp((d + 10.0f) / 26.0f, 0.0f, 1.0f);
+  const float fall = 1.0f - t * t * (3.0f - 2.0f * t);
+  return {1.0f, 1.0f, 1.0f, fall};
+}
+
 std::vector<unsigned char> render(const Picture& picture) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(picture.size * picture.size) * 4);
   const float pixel = 2.0f / static_cast<float>(picture.size);
@@ -103,6 +144,9 @@ int main(int argc, char** argv) {
       {"joystick_knob.png", 128, joystickKnob},
       {"button_round.png", 128, roundButton},
       {"panel_rounded.png", 64, roundedPanel},
+      {"panel_sliced.png", 96, slicedPanel},
+      {"button_sliced.png", 64, slicedButton},
+      {"shadow_sliced.png", 128, slicedShadow},
   };
   fs::create_directories(outDir);
   for (const Picture& picture : pictures) {
@@ -115,6 +159,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> files;
   for (const Picture& picture : pictures) files.push_back(picture.file);
-  files.push_back("onscreen_layout.json");
+  // The folder's data files, authored by hand, are listed after the pictures.
+  for (const char* data : {"onscreen_layout.json", "theme.json", "window_animations.json"}) files.push_back(data);
   return cw::tools::WriteManifest(outDir, files) ? 0 : 1;
 }

@@ -10,12 +10,14 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_theme.hpp"
 #include "storage/level_folders.hpp"
 
 namespace cw {
 
 namespace {
-constexpr glm::vec4 kLockedTint{0.5f, 0.5f, 0.5f, 1.0f};
+// Locked levels keep looking locked even when the theme could not be read.
+constexpr glm::vec4 kLockedTintWithoutTheme{0.5f, 0.5f, 0.5f, 1.0f};
 }  // namespace
 
 void LevelScreen::Start() {
@@ -23,6 +25,7 @@ void LevelScreen::Start() {
   levelSlots.clear();
   Log::Write(std::to_string(levelSlots.size()));
   const std::vector<std::string> names = engine().assets().List(LevelFolders::BuiltIn);
+  const glm::vec4 lockedTint = UiTheme::Of(engine()).color("lockGrey").value_or(kLockedTintWithoutTheme);
   for (int i = 0; i < static_cast<int>(names.size()); ++i) {
     GameObject* slot = engine().Instantiate(slotTemplate);
     if (!slot) return;
@@ -36,7 +39,7 @@ void LevelScreen::Start() {
       script->loadScreen = loadingScreen;
       if (script->icon) script->icon->sprite = levelIconData.icon(i);
       if (i != 0 && lastComlited < i) {
-        if (auto* image = slot->GetComponent<UiImage>()) image->color = kLockedTint;
+        if (auto* image = slot->GetComponent<UiImage>()) image->color = lockedTint;
         if (script->lock_level) script->lock_level->SetActive(true);
         if (auto* button = slot->GetComponent<Button>()) button->interactable = false;
       }

@@ -2,6 +2,7 @@
 // A small animated "working" sign, opened and closed around a wait (an upload).
 #include <string>
 
+#include "game/menu_windows.hpp"
 #include "platform/component.hpp"
 
 namespace cw {
@@ -11,8 +12,8 @@ class Animator;
 class SmallLoading : public Component {
  public:
   Animator* animator = nullptr;
-  std::string openAnim = "ErrorWindow";
-  std::string closeAnim = "ErrorWindowClose";
+  std::string openAnim = WindowStates::Open;
+  std::string closeAnim = WindowStates::Close;
 
   void Open();
   void Close();

@@ -14,6 +14,7 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_theme.hpp"
 #include "support/temp_dir.hpp"
 #include "world/world.hpp"
 #include "world/world_data.hpp"
@@ -79,7 +80,8 @@ TEST_F(LevelSelectTest, LevelsPastTheProgressAreLocked) {
       EXPECT_EQ(button->name(), "slot " + std::to_string(i));
       EXPECT_EQ(button->GetComponent<Button>()->interactable, open) << progress << " " << i;
       EXPECT_EQ(slot(screen, i)->lock_level->activeSelf(), !open) << progress << " " << i;
-      EXPECT_EQ(button->GetComponent<UiImage>()->color == glm::vec4(1.0f), open) << "grey when locked";
+      EXPECT_EQ(button->GetComponent<UiImage>()->color, open ? glm::vec4(1.0f) : *UiTheme::Of(engine()).color("lockGrey"))
+          << "the theme's grey when locked";
       EXPECT_EQ(slot(screen, i)->notAirDie, i == 1 || i == 4) << i;
     }
     EXPECT_EQ(screen->levelSlots[2].level, "level_3");

@@ -4,6 +4,7 @@
 #include "platform/anim/animator.hpp"
 #include "platform/engine_fixture.hpp"
 #include "platform/log.hpp"
+#include "platform/ui/canvas.hpp"
 
 namespace cw::test {
 namespace {
@@ -139,6 +140,37 @@ TEST_F(AnimatorTest, AnUnknownStateIsLoggedAndChangesNothing) {
   EXPECT_EQ(log.count("Animator has no state Fly"), 2);
 }
 
+TEST_F(EngineTest, PropertyCurvesDriveTheObjectAndItsChildrenWithOnOffValuesStepped) {
+  auto clips = ParseAnimationClips(R"({"clips": [{"name": "Open", "length": 0.25, "properties": [
+      {"property": "CanvasGroup.alpha", "keys": [[0.25, 1], [0, 0]]},
+      {"property": "CanvasGroup.interactable", "keys": [[0, 0], [0.25, 1]]},
+      {"path": "Panel", "property": "localScale", "keys": [[0, 0.5, 0.5, 1], [0.25, 1, 1, 1]]},
+      {"path": "Missing", "property": "localScale", "keys": [[0, 0, 0, 0]]}]}]})");
+  ASSERT_TRUE(clips.ok()) << clips.error();
+  GameObject* window = engine.CreateObject("Window");
+  auto* group = window->AddComponent<CanvasGroup>();
+  GameObject* panel = engine.CreateObject("Panel", window);
+  auto* animator = window->AddComponent<Animator>();
+  animator->controller = MakeController("window", *clips);
+  animator->Play("Open");
+  struct Step {
+    float advance;
+    float alpha;
+    bool interactable;
+    float scale;
+  };
+  // Steps of whole binary fractions, so the end is reached exactly.
+  for (const Step& s : {Step{0.0f, 0.0f, false, 0.5f}, Step{0.125f, 0.5f, false, 0.75f},
+                        Step{0.0625f, 0.75f, false, 0.875f}, Step{0.0625f, 1.0f, true, 1.0f}, Step{1.0f, 1.0f, true, 1.0f}}) {
+    animator->Advance(s.advance);
+    SCOPED_TRACE(animator->normalizedTime());
+    EXPECT_NEAR(group->alpha, s.alpha, 1e-4f);
+    EXPECT_EQ(group->interactable, s.interactable) << "on only from its key on";
+    EXPECT_NEAR(panel->transform().localScale().x, s.scale, 1e-4f);
+  }
+  EXPECT_EQ(window->transform().localScale(), glm::vec3(1.0f)) << "a missing path drives nothing";
+}
+
 TEST(AnimationClipsTest, DamagedClipDataIsRefusedWithAReason) {
   struct Case {
     const char* text;
@@ -152,6 +184,12 @@ TEST(AnimationClipsTest, DamagedClipDataIsRefusedWithAReason) {
       {R"({"clips": [{"name": "A", "bones": {"Arm": {"rotation": [[-1, 0, 0, 0]]}}}]})", "not negative"},
       {R"({"clips": [{"name": "A", "length": 1, "events": [{"time": 2, "handler": "X"}]}]})", "within the clip"},
       {R"({"clips": [{"name": "A", "loop": "yes"}]})", "wrong type"},
+      {R"({"clips": [{"name": "A", "properties": [{"property": "CanvasGroup.alfa", "keys": [[0, 1]]}]}]})",
+       "no animated property \"CanvasGroup.alfa\""},
+      {R"({"clips": [{"name": "A", "properties": [{"property": "CanvasGroup.alpha", "keys": [[0, 1, 1, 1]]}]}]})",
+       "[time, value]"},
+      {R"({"clips": [{"name": "A", "properties": [{"property": "localScale", "keys": [[0, 1]]}]}]})", "[time, x, y, z]"},
+      {R"({"clips": [{"name": "A", "properties": [{"property": "localScale"}]}]})", "1 to 1024"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <glm/common.hpp>
 
 #include "platform/ui/button.hpp"
@@ -166,6 +169,114 @@ TEST_F(UiTest, LabelsDrawOneAtlasQuadPerVisibleCharacterScaledWithTheCanvas) {
     return high(big.back()).x - low(big.front()).x;
   }();
   EXPECT_NEAR(doubledWidth, 2 * width, 1.0f);
+}
+
+// The cuts between the parts of a sliced picture, from the quads drawn.
+struct Cuts {
+  std::size_t quads = 0;
+  std::vector<float> xs, ys;
+};
+Cuts cutsOf(const std::vector<UiQuad>& quads) {
+  Cuts cuts;
+  cuts.quads = quads.size();
+  for (const UiQuad& q : quads) {
+    for (const glm::vec2& p : q.position) {
+      cuts.xs.push_back(p.x);
+      cuts.ys.push_back(p.y);
+    }
+  }
+  for (auto* list : {&cuts.xs, &cuts.ys}) {
+    std::sort(list->begin(), list->end());
+    list->erase(std::unique(list->begin(), list->end()), list->end());
+  }
+  return cuts;
+}
+
+TEST_F(UiTest, SlicedImagesKeepTheirCornersStretchTheEdgesAndFillTheCentre) {
+  GameObject* object = box(canvas(), {100, 100}, {300, 200});
+  auto* image = object->GetComponent<UiImage>();
+  image->type = ImageType::Sliced;
+  image->sprite.pixelSize = {64, 64};
+  image->sprite.border = {16, 8, 16, 24};  // left, bottom, right, top
+  struct Case {
+    const char* what;
+    glm::vec2 size;
+    float multiplier;
+    glm::vec2 screen;
+    bool fillCenter;
+    std::size_t quads;
+    std::vector<float> xs, ys;
+  };
+  const Case cases[] = {
+      {"corners keep their pixels", {300, 200}, 1, {1280, 720}, true, 9, {100, 116, 384, 400}, {100, 108, 276, 300}},
+      {"a picture of twice the pixels", {300, 200}, 2, {1280, 720}, true, 9, {100, 108, 392, 400}, {100, 104, 288, 300}},
+      {"a screen of twice the pixels", {300, 200}, 1, {2560, 1440}, true, 9, {200, 232, 768, 800}, {200, 216, 552, 600}},
+      {"too narrow: the corners share the width", {20, 200}, 1, {1280, 720}, true, 6, {100, 110, 120}, {100, 108, 276, 300}},
+      {"a frame without its middle", {300, 200}, 1, {1280, 720}, false, 8, {100, 116, 384, 400}, {100, 108, 276, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    object->GetComponent<RectTransform>()->sizeDelta = c.size;
+    image->pixelsPerUnitMultiplier = c.multiplier;
+    image->fillCenter = c.fillCenter;
+    const Cuts cuts = cutsOf(ui().BuildDrawList(c.screen).quads);
+    EXPECT_EQ(cuts.quads, c.quads);
+    EXPECT_EQ(cuts.xs, c.xs);
+    EXPECT_EQ(cuts.ys, c.ys);
+  }
+
+  object->GetComponent<RectTransform>()->sizeDelta = {300, 200};
+  image->pixelsPerUnitMultiplier = 1;
+  image->fillCenter = true;
+  const auto& quads = ui().BuildDrawList().quads;
+  ASSERT_EQ(quads.size(), 9u);
+  // Bottom-left corner first, the centre in the middle; texture v counts from the top.
+  EXPECT_EQ(quads[0].uv[0], glm::vec2(0, 1));
+  EXPECT_EQ(quads[0].uv[2], glm::vec2(0.25f, 1 - 8 / 64.0f));
+  EXPECT_EQ(quads[4].uv[0], glm::vec2(0.25f, 1 - 8 / 64.0f));
+  EXPECT_EQ(quads[4].uv[2], glm::vec2(0.75f, 24 / 64.0f));
+  EXPECT_EQ(quads[8].uv[2], glm::vec2(1, 0));
+}
+
+TEST_F(UiTest, TextEffectsDrawTintedCopiesOfTheGlyphsBehindThem) {
+  GameObject* object = engine.CreateObject("Label", canvas());
+  object->AddComponent<RectTransform>()->Place({0, 0}, {0, 0}, {100, 100}, {400, 60});
+  object->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  auto* label = object->AddComponent<TextLabel>();
+  label->text = "Hi";
+  label->fontSize = 30.0f;
+  label->effectColor = {0, 0, 0, 0.8f};
+  ASSERT_NE(ui().font(), nullptr);
+  const std::vector<UiQuad> plain = ui().BuildDrawList().quads;
+  ASSERT_EQ(plain.size(), 2u);
+
+  label->effect = TextEffect::Shadow;
+  label->effectDistance = {3, -2};
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    const std::vector<UiQuad> glyphs = ui().BuildDrawList(glm::vec2(1280, 720) * scale).quads;
+    ASSERT_EQ(glyphs.size(), 4u);
+    EXPECT_EQ(glyphs[0].position[0], glyphs[2].position[0] + glm::vec2(3, -2) * scale) << "canvas units";
+    EXPECT_EQ(glyphs[0].uv, glyphs[2].uv);
+    EXPECT_EQ(glyphs[0].color, glm::vec4(0, 0, 0, 0.4f)) << "fades with the label";
+    EXPECT_EQ(glyphs[3].color, glm::vec4(1, 1, 1, 0.5f)) << "the glyphs come last, over the shadow";
+  }
+
+  label->effect = TextEffect::Outline;
+  label->effectDistance = {2, 2};
+  const auto& outlined = ui().BuildDrawList().quads;
+  ASSERT_EQ(outlined.size(), 18u) << "eight copies of each glyph, then the glyphs";
+  const auto ordered = [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+  std::vector<glm::vec2> offsets, around;
+  for (std::size_t i = 0; i < 16; i += 2) offsets.push_back(outlined[i].position[0] - plain[0].position[0]);
+  for (float x : {-2.0f, 0.0f, 2.0f}) {
+    for (float y : {-2.0f, 0.0f, 2.0f}) {
+      if (x != 0.0f || y != 0.0f) around.emplace_back(x, y);
+    }
+  }
+  std::sort(offsets.begin(), offsets.end(), ordered);
+  EXPECT_EQ(offsets, around) << "all round the glyph";
+  EXPECT_EQ(outlined[17].position, plain[1].position);
 }
 
 TEST_F(UiTest, TheOnScreenControlsDrawTheirPicturesButNotTheirTouchAreas) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "ui_fixture.hpp"
 
@@ -76,6 +78,53 @@ TEST_F(UiTest, NestedElementsLandOnScreenInCanvasUnitsTimesTheScale) {
   // Without a RectTransform an object shares its parent's rectangle.
   EXPECT_EQ(ScreenRectOf(*bare, doubled).min, innerOnScreen.min);
   EXPECT_FLOAT_EQ(CanvasScaleOf(*bare, doubled), 2.0f);
+}
+
+TEST_F(UiTest, AScaledElementShrinksWithEverythingBelowAboutItsPivotAndIsHitWhereItIsDrawn) {
+  GameObject* root = canvas();
+  GameObject* window = engine.CreateObject("Window", root);
+  window->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 200.0f});
+  window->AddComponent<UiImage>();
+  GameObject* corner = box(window, {0, 0}, {100, 50}, "Corner");
+  GameObject* label = engine.CreateObject("Label", corner);
+  auto* text = label->AddComponent<TextLabel>();
+  text->text = "Ok";
+  text->fontSize = 40.0f;
+  const auto labelWidth = [this, text] {
+    float lo = 1e9f, hi = -1e9f;
+    for (const UiQuad& q : ui().BuildDrawList().quads) {
+      if (q.source != text) continue;
+      lo = std::min(lo, q.position[0].x);
+      hi = std::max(hi, q.position[2].x);
+    }
+    return hi - lo;
+  };
+  const glm::vec2 screen(1280, 720);
+  const float fullWidth = labelWidth();
+  EXPECT_EQ(ScreenRectOf(*window, screen).min, glm::vec2(440, 260));
+
+  window->transform().SetLocalScale(glm::vec3(0.5f, 0.5f, 1.0f));
+  EXPECT_EQ(ScreenRectOf(*window, screen).min, glm::vec2(540, 310)) << "about its centre";
+  EXPECT_EQ(ScreenRectOf(*window, screen).max, glm::vec2(740, 410));
+  EXPECT_EQ(ScreenRectOf(*corner, screen).min, glm::vec2(540, 310)) << "children come along";
+  EXPECT_EQ(ScreenRectOf(*corner, screen).max, glm::vec2(590, 335));
+  EXPECT_FLOAT_EQ(CanvasScaleOf(*label, screen), 0.5f);
+  EXPECT_FLOAT_EQ(CanvasScaleOf(*label, screen * 2.0f), 1.0f) << "times the canvas's scale";
+  EXPECT_NEAR(labelWidth(), fullWidth * 0.5f, 1.0f) << "text shrinks with its window";
+  EXPECT_EQ(ui().Raycast({450, 270}, screen), nullptr) << "inside the unscaled window only";
+  EXPECT_EQ(ui().Raycast({600, 360}, screen), window->GetComponent<UiImage>());
+
+  corner->transform().SetLocalScale(glm::vec3(2.0f, 0.5f, 1.0f));
+  EXPECT_EQ(ScreenRectOf(*corner, screen).max, glm::vec2(640, 322.5f)) << "scales multiply; a corner pivot stays put";
+  EXPECT_FLOAT_EQ(CanvasScaleOf(*label, screen), 0.25f) << "the smaller axis";
+
+  // A window animated from nothing collapses onto its pivot, children and all.
+  window->transform().SetLocalScale(glm::vec3(0.0f));
+  for (GameObject* o : {window, corner, label}) {
+    EXPECT_EQ(ScreenRectOf(*o, screen).min, glm::vec2(640, 360)) << o->name();
+    EXPECT_EQ(ScreenRectOf(*o, screen).max, glm::vec2(640, 360)) << o->name();
+  }
+  EXPECT_EQ(CanvasScaleOf(*label, screen), 0.0f);
 }
 
 TEST_F(UiTest, CanvasGroupsCombineDownTheHierarchy) {

@@ -5,6 +5,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/anim/animated_property.hpp"
 #include "platform/json/json_value.hpp"
 
 namespace cw {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::size_t kMaxClips = 256;
 constexpr std::size_t kMaxBones = 64;
+constexpr std::size_t kMaxProperties = 64;
 constexpr std::size_t kMaxKeys = 1024;
 constexpr std::size_t kMaxEvents = 256;
 
@@ -47,6 +49,48 @@ std::vector<std::string> splitPath(const std::string& path) {
   return parts;
 }
 
+bool readPropertyKeys(const JsonValue& j, PropertyCurve& curve, std::string& error, const std::string& where) {
+  const auto components = static_cast<std::size_t>(curve.property->components);
+  if (!j.isArray() || j.size() == 0 || j.size() > kMaxKeys) return error = where + ": keys must be a list of 1 to 1024", false;
+  for (const JsonValue& k : j.elements()) {
+    if (!k.isArray() || k.size() != components + 1) {
+      return error = where + (components == 1 ? ": a key is [time, value]" : ": a key is [time, x, y, z]"), false;
+    }
+    Keyframe key;
+    std::vector<float> numbers;
+    for (const JsonValue& n : k.elements()) {
+      const auto v = n.as<float>();
+      if (!v || !finite(*v)) return error = where + ": key values must be finite numbers", false;
+      numbers.push_back(*v);
+    }
+    key.time = numbers[0];
+    if (key.time < 0.0f) return error = where + ": key times must not be negative", false;
+    for (std::size_t i = 0; i < components; ++i) key.value[static_cast<glm::length_t>(i)] = numbers[i + 1];
+    curve.keys.push_back(key);
+  }
+  std::stable_sort(curve.keys.begin(), curve.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  return true;
+}
+
+bool readProperties(const JsonValue& list, AnimationClip& clip, std::string& error) {
+  if (!list.exists()) return true;
+  if (!list.isArray() || list.size() > kMaxProperties) return error = clip.name + ": properties must be a list of at most 64", false;
+  for (const JsonValue& p : list.elements()) {
+    PropertyCurve curve;
+    std::string name;
+    if (!p.isObject() || !p["property"].readOptional(name, &error) || !p["path"].readOptional(curve.path, &error)) {
+      if (error.empty()) error = clip.name + ": a property curve is an object";
+      return false;
+    }
+    curve.property = FindAnimatedProperty(name);
+    if (!curve.property) return error = clip.name + ": no animated property \"" + name + "\"", false;
+    curve.pathParts = splitPath(curve.path);
+    if (!readPropertyKeys(p["keys"], curve, error, clip.name + "/" + curve.path + "." + name)) return false;
+    clip.properties.push_back(std::move(curve));
+  }
+  return true;
+}
+
 bool readClip(const JsonValue& j, AnimationClip& clip, std::string& error) {
   if (!j.isObject()) return error = "a clip must be an object", false;
   if (!j["name"].readOptional(clip.name, &error)) return false;
@@ -66,6 +110,7 @@ bool readClip(const JsonValue& j, AnimationClip& clip, std::string& error) {
     if (curves.has("position") && !readKeys(curves["position"], bone.position, error, clip.name + "/" + path)) return false;
     clip.bones.push_back(std::move(bone));
   }
+  if (!readProperties(j["properties"], clip, error)) return false;
   const JsonValue events = j["events"];
   if (events.exists() && (!events.isArray() || events.size() > kMaxEvents)) {
     return error = clip.name + ": events must be a list of at most 256", false;
@@ -98,6 +143,13 @@ glm::vec3 SampleKeys(const std::vector<Keyframe>& keys, float t) {
   const float span = b.time - a.time;
   const float f = span > 0.0f ? (t - a.time) / span : 1.0f;
   return a.value + (b.value - a.value) * f;
+}
+
+glm::vec3 SampleProperty(const PropertyCurve& curve, float t) {
+  if (!curve.property || !curve.property->discrete || curve.keys.empty()) return SampleKeys(curve.keys, t);
+  const auto next = std::upper_bound(curve.keys.begin(), curve.keys.end(), t,
+                                     [](float v, const Keyframe& k) { return v < k.time; });
+  return next == curve.keys.begin() ? next->value : (next - 1)->value;
 }
 
 Result<std::vector<std::shared_ptr<const AnimationClip>>> ParseAnimationClips(const std::string& jsonText) {

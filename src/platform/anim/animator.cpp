@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/anim/animated_property.hpp"
 #include "platform/anim/animation_events.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -136,13 +137,24 @@ void Animator::sendEvents(const AnimationClip& clip, double from, double to) {
   }
 }
 
-GameObject* Animator::bone(const BoneCurve& curve) {
+GameObject* Animator::objectAt(const std::vector<std::string>& pathParts) {
   GameObject* o = gameObject();
-  for (const std::string& part : curve.pathParts) {
+  for (const std::string& part : pathParts) {
     o = o->FindChild(part);
     if (!o) return nullptr;
   }
+  return o;
+}
+
+GameObject* Animator::bone(const BoneCurve& curve) {
+  GameObject* o = objectAt(curve.pathParts);
   return o == gameObject() ? nullptr : o;
+}
+
+void Animator::applyProperties(const AnimationClip& clip, float t) {
+  for (const PropertyCurve& c : clip.properties) {
+    if (GameObject* obj = objectAt(c.pathParts)) c.property->write(*obj, SampleProperty(c, t));
+  }
 }
 
 const Animator::Pose& Animator::restOf(const BoneCurve& curve, GameObject& obj) {
@@ -159,6 +171,8 @@ void Animator::applyPose() {
   const AnimationClip* before = previous_.clip.get();
   const float tNow = localTime(*now, current_.time);
   const float tBefore = before ? localTime(*before, previous_.time) : 0.0f;
+  // Properties switch with the state rather than blend: they are on/off flags and window fades.
+  applyProperties(*now, tNow);
 
   // A channel the curve leaves out keeps the rest pose.
   auto sample = [](const BoneCurve& c, float t, const Pose& rest) {

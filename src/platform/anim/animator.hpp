@@ -1,17 +1,19 @@
 #pragma once
-// Plays the states of an AnimatorController on the object's child bones.
+// Plays the states of an AnimatorController on the object's child bones, and on the properties
+// its clips animate (animated_property.hpp) of the object itself and of those below it.
 //
 // The pose is sampled and written to the bones' local transforms in Update (so the game's
 // LateUpdate, e.g. a camera that follows a head, sees this frame's pose). Time advances by the
 // frame's game time × `speed`. During a cross-fade the previous state keeps running and its pose
-// is blended into the new one by transitionWeight(); only the new state sends events. Events go
-// to every AnimationEvents component on the animator's object, once each time playback passes
-// them (every loop pass of a looping clip). With nothing played yet, the controller's default
-// state starts with the animator.
+// is blended into the new one by transitionWeight(); only the new state sends events and sets
+// properties. Events go to every AnimationEvents component on the animator's object, once each
+// time playback passes them (every loop pass of a looping clip). With nothing played yet, the
+// controller's default state starts with the animator.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <map>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -69,7 +71,9 @@ class Animator : public Component {
   void applyTransitions();
   void sendEvents(const AnimationClip& clip, double from, double to);
   void applyPose();
+  GameObject* objectAt(const std::vector<std::string>& pathParts);
   GameObject* bone(const BoneCurve& curve);
+  void applyProperties(const AnimationClip& clip, float t);
   const Pose& restOf(const BoneCurve& curve, GameObject& obj);
 
   Playing current_;

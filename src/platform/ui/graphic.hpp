@@ -15,7 +15,7 @@ class Font;
 // What a graphic needs to turn itself into quads.
 struct GraphicContext {
   UiRect screenRect;      // pixels, y up
-  float canvasScale = 1;  // pixels per canvas unit
+  float canvasScale = 1;  // pixels per canvas unit at the element, its scales included
   glm::vec4 color{1.0f};  // the graphic's colour with tints and group opacity applied
   const Font* font = nullptr;
 };

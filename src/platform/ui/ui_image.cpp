@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 #include "platform/engine.hpp"
 #include "platform/render/render_system.hpp"
 
@@ -66,6 +68,46 @@ void appendRadial(const UiQuad& whole, float amount, bool clockwise, std::vector
   }
 }
 
+// Nine quads of a sliced picture: columns and rows cut at the borders, on screen and in the texture.
+void appendSliced(const UiImage& image, const GraphicContext& context, std::vector<UiQuad>& out) {
+  const Sprite& sprite = image.sprite;
+  const UiRect rect = context.screenRect;
+  const glm::vec2 size = rect.size();
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  const float perPixel = context.canvasScale / std::max(image.pixelsPerUnitMultiplier, 1e-4f);
+  const glm::vec4 border = glm::max(sprite.border, glm::vec4(0.0f));
+  glm::vec2 low(border.x, border.y);
+  glm::vec2 high(border.z, border.w);
+  low *= perPixel;
+  high *= perPixel;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float both = low[axis] + high[axis];
+    if (both > size[axis]) {
+      low[axis] *= size[axis] / both;
+      high[axis] *= size[axis] / both;
+    }
+  }
+  const float xs[4] = {rect.min.x, rect.min.x + low.x, rect.max.x - high.x, rect.max.x};
+  const float ys[4] = {rect.min.y, rect.min.y + low.y, rect.max.y - high.y, rect.max.y};
+  // Texture v counts from the top, so the bottom row takes the largest v.
+  const UiRect& uv = sprite.uvRect;
+  const glm::vec2 toUv(sprite.pixelSize.x > 0.0f ? 1.0f / sprite.pixelSize.x : 0.0f,
+                       sprite.pixelSize.y > 0.0f ? 1.0f / sprite.pixelSize.y : 0.0f);
+  const float us[4] = {uv.min.x, uv.min.x + border.x * toUv.x, uv.max.x - border.z * toUv.x, uv.max.x};
+  const float vs[4] = {uv.max.y, uv.max.y - border.y * toUv.y, uv.min.y + border.w * toUv.y, uv.min.y};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (row == 1 && col == 1 && !image.fillCenter) continue;
+      if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+      UiQuad q = RectQuad({{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}}, {{us[col], vs[row + 1]}, {us[col + 1], vs[row]}});
+      q.texture = sprite.texture;
+      q.color = context.color;
+      q.source = &image;
+      out.push_back(q);
+    }
+  }
+}
+
 }  // namespace
 
 Sprite Sprite::Load(Engine& engine, const std::string& assetPath) {
@@ -80,6 +122,7 @@ Sprite Sprite::Load(Engine& engine, const std::string& assetPath) {
 }
 
 void UiImage::AppendQuads(const GraphicContext& context, std::vector<UiQuad>& out) const {
+  if (type == ImageType::Sliced) return appendSliced(*this, context, out);
   const glm::vec2 pictureSize = sprite.pixelSize * sprite.uvRect.size();
   const UiRect rect = preserveAspect ? fitAspect(context.screenRect, pictureSize) : context.screenRect;
   UiQuad whole = RectQuad(rect, sprite.uvRect);
