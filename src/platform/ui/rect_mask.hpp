@@ -1,0 +1,34 @@
+#pragma once
+// Clips everything drawn at and below an element to the element's rectangle, and keeps the
+// pointers off the hidden parts: the viewport of a scroll view, the text area of an input field.
+// The draw list carries the rectangle on each quad (the window's renderer scissors with it) and
+// leaves out quads that lie wholly outside it.
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "platform/component.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_draw_list.hpp"
+
+namespace cw {
+
+class GameObject;
+
+class RectMask : public Component {};
+
+// The overlap, in screen pixels, of the enabled masks at and above the object; nothing when
+// none is. Masks that do not overlap leave an empty rectangle, which shows nothing.
+std::optional<UiRect> ClipRectOf(const GameObject& object, glm::vec2 screenSize);
+
+// The rectangles share some area; a graphic whose own rectangle is outside its clip draws
+// nothing at all, even text running past that rectangle.
+bool Overlaps(const UiRect& a, const UiRect& b);
+
+// Gives the quad its clip; false when no part of it lies inside.
+bool ApplyClip(UiQuad& quad, const UiRect& clip);
+
+// Inside, and not on the far edges, so rows that merely touch the viewport do not take presses.
+bool InsideClip(const UiRect& clip, glm::vec2 point);
+
+}  // namespace cw
