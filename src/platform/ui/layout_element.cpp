@@ -1,0 +1,49 @@
+#include "platform/ui/layout_element.hpp"
+
+#include <algorithm>
+
+#include "platform/game_object.hpp"
+#include "platform/ui/content_size_fitter.hpp"
+#include "platform/ui/layout_group.hpp"
+#include "platform/ui/text_label.hpp"
+#include "platform/ui/ui_layout.hpp"
+#include "platform/ui/ui_system.hpp"
+
+namespace cw {
+
+AxisSizes LayoutSizesOf(const GameObject& object, int axis, const LayoutContext& context) {
+  AxisSizes sizes;
+  if (const LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) {
+    sizes = group->ContentSizes(axis, context);
+  } else if (const TextLabel* label = object.GetComponent<TextLabel>(); label && label->enabled()) {
+    // Measured at one pixel per canvas unit: the layout scales with the font size.
+    const Font* font = context.ui ? context.ui->font() : nullptr;
+    if (font) sizes.preferred = LayoutText(*font, label->text, label->fontSize, UiRect{}).size[static_cast<glm::length_t>(axis)];
+  }
+  if (const LayoutElement* e = object.GetComponent<LayoutElement>(); e && e->enabled()) {
+    const float min = axis == 0 ? e->minWidth : e->minHeight;
+    const float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
+    const float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+    if (min >= 0.0f) sizes.min = min;
+    if (preferred >= 0.0f) sizes.preferred = preferred;
+    if (flexible >= 0.0f) sizes.flexible = flexible;
+  }
+  sizes.preferred = std::max(sizes.preferred, sizes.min);
+  return sizes;
+}
+
+float OwnSizeOf(const GameObject& object, int axis, glm::vec2 parentSize, const LayoutContext& context) {
+  if (const ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
+    if (const std::optional<float> target = fitter->TargetSize(axis, context)) return *target;
+  }
+  const auto a = static_cast<glm::length_t>(axis);
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (!rect) return parentSize[a];
+  return rect->RectIn(UiRect{glm::vec2(0.0f), parentSize}).size()[a];
+}
+
+glm::vec2 CanvasSizeOf(const GameObject& object, glm::vec2 screenSize) {
+  return ScreenRectOf(object, screenSize).size() / CanvasScaleOf(object, screenSize);
+}
+
+}  // namespace cw
