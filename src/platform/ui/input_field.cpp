@@ -21,12 +21,21 @@ void InputField::syncRules() {
 
 void InputField::SetText(const std::string& text) {
   syncRules();
-  if (edit_.Assign(DecodeUtf8(text))) changed();
+  const bool different = edit_.Assign(DecodeUtf8(text));
+  showText();
+  if (different) changed();
 }
 
 void InputField::SetTextWithoutNotify(const std::string& text) {
   syncRules();
   edit_.Assign(DecodeUtf8(text));
+  showText();
+}
+
+void InputField::showText() {
+  // At once, so whoever reads the labels after a change sees it; the layout pass places them.
+  if (textComponent) textComponent->text = EncodeUtf8(edit_.Shown());
+  if (placeholder && placeholder->enabled() != edit_.text().empty()) placeholder->SetEnabled(edit_.text().empty());
 }
 
 void InputField::SetCaretPosition(int position) {
@@ -35,6 +44,7 @@ void InputField::SetCaretPosition(int position) {
 }
 
 void InputField::changed() {
+  showText();
   restartBlink();
   callListeners(onValueChanged, text());
 }
@@ -166,9 +176,8 @@ void InputField::typeKey(Key key) {
 
 void InputField::ApplyLayout(int, const LayoutContext& context) {
   if (!textComponent) return;
+  showText();
   const std::u32string shown = edit_.Shown();
-  textComponent->text = EncodeUtf8(shown);
-  if (placeholder && placeholder->enabled() != edit_.text().empty()) placeholder->SetEnabled(edit_.text().empty());
 
   const Font* font = context.ui ? context.ui->font() : nullptr;
   const float fontSize = textComponent->fontSize;

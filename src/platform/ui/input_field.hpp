@@ -77,6 +77,7 @@ class InputField : public Selectable, public InputWriter, public LayoutControlle
  private:
   void syncRules();
   void changed();
+  void showText();
   void typeKey(Key key);
   void restartBlink();
   void releaseTextEntry();
