@@ -177,6 +177,17 @@ TEST_F(ScrollRectTest, ContentThatShrinksIsPulledBackAndPositionsCanBeSet) {
   EXPECT_FLOAT_EQ(y(), 1.0f);
 }
 
+TEST_F(ScrollRectTest, APositionSetBeforeTheFirstLayoutHolds) {
+  ScrollList fresh = BuildScrollList(engine, root, {500, 100}, {300, 200}, 20);
+  fresh.scroll->SetVerticalNormalizedPosition(0.25f);  // the content has no height yet
+  step();
+  EXPECT_NEAR(fresh.scroll->verticalNormalizedPosition(), 0.25f, 1e-5f);
+  step(mouseAt({600, 150}));
+  step(mouseAt({600, 180}));  // a drag afterwards is not undone
+  step();
+  EXPECT_NEAR(fresh.scroll->verticalNormalizedPosition(), 0.25f - 30.0f / 600.0f, 1e-5f);
+}
+
 TEST_F(ScrollRectTest, ASliderInAListKeepsItsDrag) {
   auto* slider = box(list.rows[2]->gameObject(), {0, 0}, {300, 40}, "Slider")->AddComponent<Slider>();
   step(mouseAt({110, 200}));

@@ -35,8 +35,14 @@ glm::vec2 ScrollRect::normalizedPosition() const {
 
 void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
   if (!gameObject()) return;
+  pending_ = position;
   const glm::vec2 screen = UiSystem::Of(engine()).screenSize();
-  const std::optional<Bounds> b = bounds(screen);
+  moveTo(position, screen);
+  notifyIfMoved(screen);
+}
+
+void ScrollRect::moveTo(glm::vec2 position, glm::vec2 screenSize) {
+  const std::optional<Bounds> b = bounds(screenSize);
   if (!b) return;
   for (glm::length_t a = 0; a < 2; ++a) {
     const float free = b->content.size()[a] - b->view.size()[a];
@@ -44,7 +50,6 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
     const float wantedMin = b->view.min[a] - std::clamp(position[a], 0.0f, 1.0f) * free;
     content->anchoredPosition[a] += wantedMin - b->content.min[a];
   }
-  notifyIfMoved(screen);
 }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
@@ -53,6 +58,7 @@ void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition(
 
 void ScrollRect::MoveContent(glm::vec2 offset) {
   if (!content || !gameObject()) return;
+  pending_.reset();
   if (horizontal) content->anchoredPosition.x += offset.x;
   if (vertical) content->anchoredPosition.y += offset.y;
   const glm::vec2 screen = UiSystem::Of(engine()).screenSize();
@@ -135,6 +141,9 @@ std::optional<float> ScrollRect::dragTakeoverDistance(glm::vec2 screenSize) cons
 }
 
 void ScrollRect::ApplyLayout(int, const LayoutContext& context) {
+  // The content may only now have its size.
+  if (pending_) moveTo(*pending_, context.screenSize);
+  pending_.reset();
   clamp(context.screenSize);
   notifyIfMoved(context.screenSize);
 }

@@ -35,6 +35,7 @@ class ScrollRect : public PointerHandler, public LayoutController {
 
   // On the interface system's screen.
   glm::vec2 normalizedPosition() const;
+  // Holds through the next layout too, so a list built in the same frame opens where asked.
   void SetNormalizedPosition(glm::vec2 position);
   float horizontalNormalizedPosition() const { return normalizedPosition().x; }
   float verticalNormalizedPosition() const { return normalizedPosition().y; }
@@ -67,10 +68,12 @@ class ScrollRect : public PointerHandler, public LayoutController {
   void clamp(glm::vec2 screenSize);
   void notifyIfMoved(glm::vec2 screenSize);
   glm::vec2 normalizedAt(glm::vec2 screenSize) const;
+  void moveTo(glm::vec2 position, glm::vec2 screenSize);
 
   bool dragging_ = false;
   int pointerId_ = 0;
   std::optional<glm::vec2> lastNotified_;
+  std::optional<glm::vec2> pending_;
 };
 
 }  // namespace cw
