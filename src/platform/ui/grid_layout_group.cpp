@@ -46,7 +46,7 @@ glm::ivec2 GridLayoutGroup::cellCounts(int n, glm::vec2 ownSize) const {
 
 AxisSizes GridLayoutGroup::ContentSizes(int axis, const LayoutContext& context) const {
   const auto a = static_cast<glm::length_t>(axis);
-  const int n = static_cast<int>(layoutChildren().size());
+  const int n = static_cast<int>(layoutChildren(context).size());
   const auto span = [&](int cells) {
     return cells <= 0 ? 0.0f : static_cast<float>(cells) * cellSize[a] + static_cast<float>(cells - 1) * spacing[a];
   };
@@ -71,7 +71,7 @@ AxisSizes GridLayoutGroup::ContentSizes(int axis, const LayoutContext& context) 
 }
 
 void GridLayoutGroup::ApplyLayout(int axis, const LayoutContext& context) {
-  const std::vector<RectTransform*> children = layoutChildren();
+  const std::vector<RectTransform*> children = layoutChildren(context);
   const int n = static_cast<int>(children.size());
   if (n == 0) return;
   const auto a = static_cast<glm::length_t>(axis);

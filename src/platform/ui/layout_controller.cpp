@@ -1,12 +1,16 @@
 #include "platform/ui/layout_controller.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/ui/layout_index.hpp"
 
 namespace cw {
 
-void RunLayoutPass(Engine& engine, const LayoutContext& context) {
+void RunLayoutPass(Engine& engine, const LayoutContext& outer) {
   const std::vector<LayoutController*> controllers = engine.registry<LayoutController>();
   if (controllers.empty()) return;
+  const LayoutIndex index(engine);
+  LayoutContext context = outer;
+  context.index = &index;
   const auto run = [&](LayoutController::Phase phase, int axis) {
     for (LayoutController* c : controllers) {
       if (c->layoutPhase() == phase) c->ApplyLayout(axis, context);

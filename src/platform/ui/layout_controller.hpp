@@ -14,12 +14,15 @@
 namespace cw {
 
 class Engine;
+class LayoutIndex;
 class UiSystem;
 
 struct LayoutContext {
   glm::vec2 screenSize{0.0f};
   // For the font that text sizes need; none measures text as empty.
   UiSystem* ui = nullptr;
+  // The pass's table of layout components; without one each object's components are searched.
+  const LayoutIndex* index = nullptr;
 };
 
 class LayoutController {
@@ -32,6 +35,7 @@ class LayoutController {
   virtual void ApplyLayout(int axis, const LayoutContext& context) = 0;
 };
 
+// Runs every controller with a context that has the pass's LayoutIndex.
 void RunLayoutPass(Engine& engine, const LayoutContext& context);
 
 }  // namespace cw

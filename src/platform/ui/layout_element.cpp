@@ -5,22 +5,38 @@
 #include "platform/game_object.hpp"
 #include "platform/ui/content_size_fitter.hpp"
 #include "platform/ui/layout_group.hpp"
+#include "platform/ui/layout_index.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace cw {
+namespace {
+
+template <class T>
+const T* enabledOn(const GameObject& object) {
+  const T* c = object.GetComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+const LayoutElement* LayoutElementOf(const GameObject& object, const LayoutContext& context) {
+  return context.index ? context.index->element(object) : enabledOn<LayoutElement>(object);
+}
 
 AxisSizes LayoutSizesOf(const GameObject& object, int axis, const LayoutContext& context) {
   AxisSizes sizes;
-  if (const LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) {
+  const LayoutGroup* group = context.index ? context.index->group(object) : enabledOn<LayoutGroup>(object);
+  const TextLabel* label = group ? nullptr : context.index ? context.index->label(object) : enabledOn<TextLabel>(object);
+  if (group) {
     sizes = group->ContentSizes(axis, context);
-  } else if (const TextLabel* label = object.GetComponent<TextLabel>(); label && label->enabled()) {
+  } else if (label) {
     // Measured at one pixel per canvas unit: the layout scales with the font size.
     const Font* font = context.ui ? context.ui->font() : nullptr;
     if (font) sizes.preferred = LayoutText(*font, label->text, label->fontSize, UiRect{}).size[static_cast<glm::length_t>(axis)];
   }
-  if (const LayoutElement* e = object.GetComponent<LayoutElement>(); e && e->enabled()) {
+  if (const LayoutElement* e = LayoutElementOf(object, context)) {
     const float min = axis == 0 ? e->minWidth : e->minHeight;
     const float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
     const float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -33,7 +49,8 @@ AxisSizes LayoutSizesOf(const GameObject& object, int axis, const LayoutContext&
 }
 
 float OwnSizeOf(const GameObject& object, int axis, glm::vec2 parentSize, const LayoutContext& context) {
-  if (const ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
+  const ContentSizeFitter* fitter = context.index ? context.index->fitter(object) : enabledOn<ContentSizeFitter>(object);
+  if (fitter) {
     if (const std::optional<float> target = fitter->TargetSize(axis, context)) return *target;
   }
   const auto a = static_cast<glm::length_t>(axis);

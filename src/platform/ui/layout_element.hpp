@@ -40,6 +40,9 @@ struct AxisSizes {
   float flexible = 0.0f;
 };
 
+// The object's enabled LayoutElement, or nullptr.
+const LayoutElement* LayoutElementOf(const GameObject& object, const LayoutContext& context);
+
 // The sizes an element asks for on the axis from a group that controls its size: its
 // LayoutElement's values where set, else those of its own layout group (its children's room)
 // or its label (the text's extent); anything else asks for no room.

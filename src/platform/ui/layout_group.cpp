@@ -7,7 +7,7 @@
 
 namespace cw {
 
-std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
+std::vector<RectTransform*> LayoutGroup::layoutChildren(const LayoutContext& context) const {
   std::vector<RectTransform*> children;
   const GameObject& self = *gameObject();
   children.reserve(static_cast<std::size_t>(self.childCount()));
@@ -16,7 +16,7 @@ std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
     if (!child->activeSelf()) continue;
     RectTransform* rect = child->GetComponent<RectTransform>();
     if (!rect) continue;
-    if (const LayoutElement* e = child->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
+    if (const LayoutElement* e = LayoutElementOf(*child, context); e && e->ignoreLayout) continue;
     children.push_back(rect);
   }
   return children;
@@ -49,7 +49,7 @@ AxisSizes HorizontalOrVerticalLayoutGroup::childSizes(const RectTransform& child
 
 AxisSizes HorizontalOrVerticalLayoutGroup::ContentSizes(int axis, const LayoutContext& context) const {
   const glm::vec2 ownSize = CanvasSizeOf(*gameObject(), context.screenSize);
-  const std::vector<RectTransform*> children = layoutChildren();
+  const std::vector<RectTransform*> children = layoutChildren(context);
   AxisSizes total;
   for (const RectTransform* child : children) {
     const AxisSizes s = childSizes(*child, axis, ownSize, context);
@@ -72,7 +72,7 @@ AxisSizes HorizontalOrVerticalLayoutGroup::ContentSizes(int axis, const LayoutCo
 void HorizontalOrVerticalLayoutGroup::ApplyLayout(int axis, const LayoutContext& context) {
   const glm::vec2 ownSize = CanvasSizeOf(*gameObject(), context.screenSize);
   const float size = ownSize[static_cast<glm::length_t>(axis)];
-  const std::vector<RectTransform*> children = layoutChildren();
+  const std::vector<RectTransform*> children = layoutChildren(context);
   if (children.empty()) return;
   const float align = alignmentOn(axis);
   // Each child's own size, read before the first placement re-anchors it.

@@ -25,7 +25,7 @@ class LayoutGroup : public Component, public LayoutController {
 
  protected:
   // Active children with a RectTransform that take part, in sibling order.
-  std::vector<RectTransform*> layoutChildren() const;
+  std::vector<RectTransform*> layoutChildren(const LayoutContext& context) const;
   // 0 at the left (axis 0) or top (axis 1) of the free room, 1 at the other end.
   float alignmentOn(int axis) const;
   // The padding before (left, top) and after (right, bottom) the children on the axis.

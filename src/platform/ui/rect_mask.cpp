@@ -1,24 +1,37 @@
 #include "platform/ui/rect_mask.hpp"
 
+#include <algorithm>
+#include <functional>
+
 #include <glm/common.hpp>
 
-#include "platform/game_object.hpp"
+#include "platform/engine.hpp"
 #include "platform/ui/ui_layout.hpp"
 
 namespace cw {
 
-std::optional<UiRect> ClipRectOf(const GameObject& object, glm::vec2 screenSize) {
+MaskSet::MaskSet(const Engine& engine, glm::vec2 screenSize) {
+  for (const RectMask* mask : engine.registry().enabled<RectMask>(ComponentRegistry::Marked::Keep)) {
+    masks_.push_back({mask->gameObject(), ScreenRectOf(*mask->gameObject(), screenSize)});
+  }
+  std::sort(masks_.begin(), masks_.end(), [](const Mask& a, const Mask& b) { return std::less<>()(a.object, b.object); });
+}
+
+std::optional<UiRect> MaskSet::ClipOf(const GameObject& object) const {
   std::optional<UiRect> clip;
+  if (masks_.empty()) return clip;
   for (const GameObject* o = &object; o; o = o->parent()) {
-    const RectMask* mask = o->GetComponent<RectMask>();
-    if (!mask || !mask->enabled()) continue;
-    const UiRect rect = ScreenRectOf(*o, screenSize);
-    if (!clip) {
-      clip = rect;
-      continue;
+    const auto found = std::lower_bound(masks_.begin(), masks_.end(), o,
+                                        [](const Mask& m, const GameObject* key) { return std::less<>()(m.object, key); });
+    // An object with two masks clips by both.
+    for (auto it = found; it != masks_.end() && it->object == o; ++it) {
+      if (!clip) {
+        clip = it->rect;
+        continue;
+      }
+      clip->min = glm::max(clip->min, it->rect.min);
+      clip->max = glm::max(clip->min, glm::min(clip->max, it->rect.max));
     }
-    clip->min = glm::max(clip->min, rect.min);
-    clip->max = glm::max(clip->min, glm::min(clip->max, rect.max));
   }
   return clip;
 }

@@ -4,6 +4,7 @@
 // The draw list carries the rectangle on each quad (the window's renderer scissors with it) and
 // leaves out quads that lie wholly outside it.
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -13,13 +14,29 @@
 
 namespace cw {
 
+class Engine;
 class GameObject;
 
 class RectMask : public Component {};
 
-// The overlap, in screen pixels, of the enabled masks at and above the object; nothing when
-// none is. Masks that do not overlap leave an empty rectangle, which shows nothing.
-std::optional<UiRect> ClipRectOf(const GameObject& object, glm::vec2 screenSize);
+// The masks of one frame's draw or hit test, each one's rectangle worked out once; the
+// interface system makes one per draw list and per raycast.
+class MaskSet {
+ public:
+  MaskSet(const Engine& engine, glm::vec2 screenSize);
+
+  bool empty() const { return masks_.empty(); }
+  // The overlap, in screen pixels, of the enabled masks at and above the object; nothing when
+  // none is. Masks that do not overlap leave an empty rectangle, which shows nothing.
+  std::optional<UiRect> ClipOf(const GameObject& object) const;
+
+ private:
+  struct Mask {
+    const GameObject* object;
+    UiRect rect;
+  };
+  std::vector<Mask> masks_;  // by object address, for the search up the hierarchy
+};
 
 // The rectangles share some area; a graphic whose own rectangle is outside its clip draws
 // nothing at all, even text running past that rectangle.

@@ -78,13 +78,13 @@ std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
 
 Graphic* UiSystem::Raycast(glm::vec2 point, glm::vec2 screen) const {
   const std::vector<Graphic*> graphics = GraphicsInDrawOrder();
-  const bool masked = !engine_.registry<RectMask>().empty();
+  const MaskSet masks(engine_, screen);
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
     Graphic* g = *it;
     if (!g->raycastTarget) continue;
     if (!GroupStateOf(*g->gameObject()).blocksRaycasts) continue;
     if (!ScreenRectOf(*g->gameObject(), screen).Contains(point)) continue;
-    if (const auto clip = masked ? ClipRectOf(*g->gameObject(), screen) : std::nullopt; clip && !InsideClip(*clip, point)) continue;
+    if (const auto clip = masks.ClipOf(*g->gameObject()); clip && !InsideClip(*clip, point)) continue;
     return g;
   }
   return nullptr;
@@ -209,19 +209,19 @@ const UiDrawList& UiSystem::BuildDrawList(glm::vec2 screen) {
   drawList_.screenSize = screen;
   drawList_.quads.clear();
   const Font* textFont = nullptr;
-  const bool masked = !engine_.registry<RectMask>().empty();
+  const MaskSet masks(engine_, screen);
   for (Graphic* g : GraphicsInDrawOrder()) {
     GameObject& object = *g->gameObject();
     GraphicContext context;
     context.screenRect = ScreenRectOf(object, screen);
+    // Rows scrolled out of sight are skipped first, labels and all, before any text is laid out.
+    const std::optional<UiRect> clip = masks.ClipOf(object);
+    if (clip && !Overlaps(context.screenRect, *clip)) continue;
     context.canvasScale = CanvasScaleOf(object, screen);
     context.color = g->color;
     if (const Selectable* s = object.GetComponent<Selectable>()) context.color *= s->tint();
     context.color.a *= GroupStateOf(object).alpha;
     if (context.color.a <= 0.0f) continue;
-    const std::optional<UiRect> clip = masked ? ClipRectOf(object, screen) : std::nullopt;
-    // Rows scrolled out of sight are skipped whole, labels and all, before any text is laid out.
-    if (clip && !Overlaps(context.screenRect, *clip)) continue;
     if (!textFont && dynamic_cast<const TextLabel*>(g)) textFont = font();
     context.font = textFont;
     const std::size_t first = drawList_.quads.size();
