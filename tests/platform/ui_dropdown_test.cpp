@@ -112,6 +112,25 @@ TEST_F(DropdownTest, ALongListScrollsFromTheChosenOptionAndOpensUpwardNearTheBot
       << "opened above: no room below";
 }
 
+TEST_F(DropdownTest, InsideAScrollListTheOpenListIsNotCutByTheListsViewport) {
+  ScrollList options = BuildScrollList(engine, root, {600, 300}, {300, 100}, 1, 60);
+  Dropdown* inner = BuildDropdown(engine, options.rows[0]->gameObject(), {10, 10}, {200, 40}, {"Низкое", "Среднее", "Высокое"});
+  step();
+  click({700, 370});
+  ASSERT_TRUE(inner->IsExpanded());
+  int labels = 0;
+  for (const UiQuad& q : ui().BuildDrawList().quads) {
+    if (!belongsTo(q, "Item 2")) continue;
+    ++labels;
+    // Cut only by the open list's own viewport, which reaches below the outer one (y 300..400).
+    ASSERT_TRUE(q.clip.has_value());
+    EXPECT_LT(q.clip->min.y, 300.0f);
+  }
+  EXPECT_GT(labels, 0) << "the last option lies below the viewport and is drawn";
+  click({700, 256});
+  EXPECT_EQ(inner->value(), 2) << "and it can be hit there";
+}
+
 TEST_F(DropdownTest, ValuesAndOptionsChangedInCodeShowInTheCaption) {
   GameObject* picture = box(dropdown->gameObject(), {160, 5}, {30, 30}, "Caption Image");
   dropdown->captionImage = picture->GetComponent<UiImage>();

@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include "platform/engine.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_layout.hpp"
 
 namespace cw {
@@ -15,6 +16,10 @@ MaskSet::MaskSet(const Engine& engine, glm::vec2 screenSize) {
     masks_.push_back({mask->gameObject(), ScreenRectOf(*mask->gameObject(), screenSize)});
   }
   std::sort(masks_.begin(), masks_.end(), [](const Mask& a, const Mask& b) { return std::less<>()(a.object, b.object); });
+  if (masks_.empty()) return;
+  // Switched off or dying, a canvas still bounds its tree, as it does for the draw order.
+  for (const Canvas* c : engine.registry().attached<Canvas>(ComponentRegistry::Marked::Keep)) canvases_.push_back(c->gameObject());
+  std::sort(canvases_.begin(), canvases_.end(), std::less<>());
 }
 
 std::optional<UiRect> MaskSet::ClipOf(const GameObject& object) const {
@@ -32,6 +37,7 @@ std::optional<UiRect> MaskSet::ClipOf(const GameObject& object) const {
       clip->min = glm::max(clip->min, it->rect.min);
       clip->max = glm::max(clip->min, glm::min(clip->max, it->rect.max));
     }
+    if (std::binary_search(canvases_.begin(), canvases_.end(), o, std::less<>())) break;
   }
   return clip;
 }

@@ -26,8 +26,9 @@ class MaskSet {
   MaskSet(const Engine& engine, glm::vec2 screenSize);
 
   bool empty() const { return masks_.empty(); }
-  // The overlap, in screen pixels, of the enabled masks at and above the object; nothing when
-  // none is. Masks that do not overlap leave an empty rectangle, which shows nothing.
+  // The overlap, in screen pixels, of the enabled masks at and above the object up to its
+  // canvas; nothing when none is. A canvas inside a masked list (a drop-down's open list) is
+  // drawn apart and not cut. Masks that do not overlap leave an empty rectangle: nothing shows.
   std::optional<UiRect> ClipOf(const GameObject& object) const;
 
  private:
@@ -36,6 +37,7 @@ class MaskSet {
     UiRect rect;
   };
   std::vector<Mask> masks_;  // by object address, for the search up the hierarchy
+  std::vector<const GameObject*> canvases_;  // by address
 };
 
 // The rectangles share some area; a graphic whose own rectangle is outside its clip draws
