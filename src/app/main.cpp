@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
@@ -12,9 +14,13 @@
 #include "storage/level_folders.hpp"
 #include "world/object_names.hpp"
 #include "app/scenes.hpp"
+#include "platform/ads/house_ads.hpp"
+#include "platform/analytics_file.hpp"
 #include "platform/cursor.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless_runner.hpp"
+#include "platform/input_recorder.hpp"
+#include "platform/input_script.hpp"
 #include "platform/log.hpp"
 #include "world/world.hpp"
 #ifdef CUBEWORTH_WITH_WINDOW
@@ -25,7 +31,7 @@ namespace {
 
 struct Options {
   std::string dataDir;
-  std::string scene = cw::SceneNames::Play;
+  std::string scene;  // none: the start-up scene, or the play scene when a level is named
   std::string level;
   bool headless = false;
   int frames = -1;
@@ -35,6 +41,9 @@ struct Options {
   std::vector<float> view;  // yaw, pitch of the camera at start
   std::vector<float> at;    // where the camera starts instead of the spawn point
   bool thirdPerson = false;
+  std::string input;   // an input script to play instead of the devices
+  std::string record;  // where to record the devices' input
+  bool reportPosition = false;
 };
 
 // The level scenes read GameManager when they start, so the choice is written before the first frame.
@@ -64,13 +73,24 @@ void applyView(const cw::Engine& engine, const Options& options) {
   }
 }
 
+// One line on stdout, for tests and tools that check where a run left the character.
+void reportPosition(const cw::Engine& engine) {
+  const cw::World* world = cw::World::Instance(engine);
+  if (!world || !world->player) {
+    std::cout << "position: no player\n";
+    return;
+  }
+  const glm::vec3 p = world->player->transform().position();
+  std::cout << "position " << p.x << ' ' << p.y << ' ' << p.z << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Cubeworth - a block-voxel parkour game"};
   Options options;
   app.add_option("--data-dir", options.dataDir, "where preferences, levels and the log live");
-  app.add_option("--scene", options.scene, "scene to start")->capture_default_str();
+  app.add_option("--scene", options.scene, "scene to start (default: the start-up scene, or the play scene with --level)");
   app.add_option("--level", options.level, "built-in level to play (default: the first)");
   app.add_flag("--headless", options.headless, "run without a window");
   app.add_option("--frames", options.frames, "stop after this many frames");
@@ -80,13 +100,32 @@ int main(int argc, char** argv) {
   app.add_option("--view", options.view, "camera yaw and pitch in degrees at start")->expected(2);
   app.add_flag("--third-person", options.thirdPerson, "start in the third-person view");
   app.add_option("--at", options.at, "camera position x y z at start")->expected(3);
+  app.add_option("--input", options.input, "play this input script instead of the keyboard, mouse and touches");
+  app.add_option("--record", options.record, "record the keyboard, mouse and touches of a window run to this input script");
+  app.add_flag("--report-position", options.reportPosition, "print the character's position when the run ends");
   CLI11_PARSE(app, argc, argv);
+
+  if (!options.record.empty() && (options.headless || !options.input.empty())) {
+    std::cerr << "cubeworth: --record records a person playing in the window; it goes with neither --headless nor --input\n";
+    return 2;
+  }
+  std::optional<cw::InputScript> script;
+  if (!options.input.empty()) {
+    cw::InputScriptResult read = cw::ReadInputScript(options.input);
+    if (!read) {
+      std::cerr << "cubeworth: " << read.error << "\n";
+      return 1;
+    }
+    script = std::move(read.script);
+  }
 
   cw::EngineConfig config;
   if (!options.dataDir.empty()) config.dataDirectory = options.dataDir;
   cw::Engine engine(config);
   cw::RegisterTemplates(engine);
   cw::RegisterScenes(engine);
+  cw::InstallHouseAds(engine);
+  engine.SetService<cw::Analytics>(cw::FileAnalytics::InDataDirectory(engine.files()));
 
 #ifdef CUBEWORTH_WITH_WINDOW
   std::unique_ptr<cw::sdl::WindowRunner> window;
@@ -100,19 +139,38 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  if (options.scene.empty()) options.scene = options.level.empty() ? cw::SceneNames::Startup : cw::SceneNames::Play;
   if (!engine.scenes().LoadScene(options.scene)) {
     std::cerr << "cubeworth: unknown scene " << options.scene << "\n";
     return 2;
   }
   chooseLevel(engine, options);
   int frames = options.frames;
-  if (frames < 0 && (!options.screenshot.empty() || options.headless)) frames = 60;
+  // A run that would stop on its own plays a script to its end.
+  if (frames < 0 && (!options.screenshot.empty() || options.headless)) frames = script ? script->frameCount() : 60;
+  const cw::ScriptedInput played = script ? script->Play() : cw::ScriptedInput{};
 
 #ifdef CUBEWORTH_WITH_WINDOW
   if (window) {
+    std::unique_ptr<cw::InputRecorder> recorder;
+    if (!options.record.empty()) {
+      std::string error;
+      recorder = cw::InputRecorder::Open(options.record, error);
+      if (!recorder) {
+        std::cerr << "cubeworth: " << error << "\n";
+        return 1;
+      }
+      window->SetDeviceListener([&recorder](const cw::InputFrame& frame) { recorder->Record(frame); });
+    }
+    if (script) window->PlayScript(played);
     window->StepFrame();  // the level starts in the first frame
     applyView(engine, options);
     window->Run(frames < 0 ? -1 : std::max(frames - 1, 0));
+    if (options.reportPosition) reportPosition(engine);
+    if (std::string error; recorder && !recorder->Finish(error)) {
+      std::cerr << "cubeworth: " << error << "\n";
+      return 1;
+    }
     if (!options.screenshot.empty() && !window->device().Screenshot(options.screenshot)) {
       std::cerr << "cubeworth: could not write " << options.screenshot << "\n";
       return 1;
@@ -120,13 +178,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 #endif
-  if (!options.screenshot.empty()) {
-    std::cerr << "cubeworth: a screenshot needs a window\n";
+  if (!options.screenshot.empty() || !options.record.empty()) {
+    std::cerr << "cubeworth: " << (options.record.empty() ? "a screenshot" : "a recording") << " needs a window\n";
     return 1;
   }
   for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
-    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f, played.FrameAt(i));
     if (i == 0) applyView(engine, options);
   }
+  if (options.reportPosition) reportPosition(engine);
   return 0;
 }

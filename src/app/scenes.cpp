@@ -7,6 +7,9 @@
 #include "game/hazard_tuning.hpp"
 #include "game/lava_animation.hpp"
 #include "game/scene_names.hpp"
+#include "app/main_menu.hpp"
+#include "app/run_objects.hpp"
+#include "shop/ads_manager.hpp"
 #include "world/object_names.hpp"
 #include "game/scenery_templates.hpp"
 #include "platform/engine.hpp"
@@ -31,7 +34,7 @@ std::shared_ptr<Texture> loadTexture(Engine& engine, const std::string& asset) {
 // The level scenes carry a game manager of their own so they can be started directly; when the
 // menu's manager is alive this copy removes itself.
 void buildLevelScene(Engine& engine, bool play) {
-  engine.CreateObject("GameManager")->AddComponent<GameManager>();
+  BuildRunObjects(engine);
 
   GameObject* worldObject = engine.CreateObject(ObjectNames::World);
   auto* world = worldObject->AddComponent<World>();
@@ -83,10 +86,14 @@ GameObject* buildFlyCamera(Engine& engine) {
 }  // namespace
 
 void RegisterScenes(Engine& engine) {
-  engine.scenes().Register(SceneNames::MainMenu, 0,
-                           [](Engine& e) { e.CreateObject("GameManager")->AddComponent<GameManager>(); });
-  engine.scenes().Register(SceneNames::Editor, 1, [](Engine& e) { buildLevelScene(e, false); });
-  engine.scenes().Register(SceneNames::Play, 2, [](Engine& e) { buildLevelScene(e, true); });
+  // The start-up scene starts the ads and, half a second later, loads build index 1.
+  engine.scenes().Register(SceneNames::Startup, 0, [](Engine& e) {
+    BuildRunObjects(e);
+    e.CreateObject("AdsManager")->AddComponent<AdsManager>();
+  });
+  engine.scenes().Register(SceneNames::MainMenu, 1, BuildMainMenu);
+  engine.scenes().Register(SceneNames::Editor, 2, [](Engine& e) { buildLevelScene(e, false); });
+  engine.scenes().Register(SceneNames::Play, 3, [](Engine& e) { buildLevelScene(e, true); });
 }
 
 void RegisterTemplates(Engine& engine) {

@@ -13,6 +13,7 @@ namespace {
 constexpr int kMaxDepth = 16;
 constexpr std::size_t kMaxSkins = 64;
 constexpr std::size_t kMaxBoxes = 512;  // per skin, skeleton included
+constexpr int kMaxPrice = 1'000'000;
 using Palette = std::map<std::string, glm::vec4>;
 
 bool readColor(const JsonValue& c, glm::vec4& out) {
@@ -120,6 +121,11 @@ bool readSkin(const JsonValue& s, const JsonValue& skeleton, CharacterSkin& skin
       bone->boxes.push_back(box);
     }
   }
+  if (!s.has("price")) return error = skin.name + ": no price", false;
+  const auto price = s["price"].as<int>();
+  if (!price) return error = price.error(), false;
+  if (*price < 0 || *price > kMaxPrice) return error = skin.name + ": price out of range", false;
+  skin.price = *price;
   return true;
 }
 
@@ -158,6 +164,12 @@ Result<CharacterModelData> LoadCharacterModel(const AssetStore& assets, const st
   std::string error;
   if (!parseAll(assets, folder, data, error)) return Error{error};
   return data;
+}
+
+std::vector<int> SkinPrices(const CharacterModelData& data) {
+  std::vector<int> prices;
+  for (const CharacterSkin& skin : data.skins) prices.push_back(skin.price);
+  return prices;
 }
 
 GameObject* BuildCharacterModel(Engine& engine, const CharacterModelData& data, GameObject* parent, int shownSkin) {

@@ -27,6 +27,7 @@ class GameObject;
 struct CharacterSkin {
   std::string name;
   std::string clips;  // clip file name in the characters folder
+  int price = 0;      // coins in the shop; required in the data so no skin is free by omission
   ModelNode model;    // the skeleton painted with this skin
 };
 
@@ -41,6 +42,9 @@ inline constexpr const char* CHARACTER_BODY = "Body";
 inline constexpr const char* CHARACTER_DEFAULT_STATE = "idle1";
 
 Result<CharacterModelData> LoadCharacterModel(const AssetStore& assets, const std::string& folder = CHARACTER_FOLDER);
+
+// The skins' prices in shop order: what the shop's priceList takes.
+std::vector<int> SkinPrices(const CharacterModelData& data);
 
 // Builds "Body" under parent with skin shownSkin shown (skin 0 when out of range).
 GameObject* BuildCharacterModel(Engine& engine, const CharacterModelData& data, GameObject* parent, int shownSkin);

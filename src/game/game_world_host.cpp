@@ -2,6 +2,7 @@
 
 #include "game/game_manager.hpp"
 #include "game/game_saves.hpp"
+#include "game/interstitial_offer.hpp"
 #include "platform/engine.hpp"
 #include "platform/render/render_system.hpp"
 
@@ -39,6 +40,10 @@ void GameWorldHost::LevelOpened(int seed) {
   gm->settings.seed = seed;
   RenderSystem::Of(engine_).quality().SetQualityLevel(gm->settings.qualityLevel, true);
   engine_.random().InitState(gm->settings.seed);
+}
+
+void GameWorldHost::LevelBuiltAroundSpawn() {
+  if (InterstitialOffer* offer = engine_.singletons().Get<InterstitialOffer>()) offer->ShowInst();
 }
 
 }  // namespace cw

@@ -18,6 +18,8 @@ class GameWorldHost : public WorldHost {
   std::shared_ptr<WorldData> LoadLevel(const std::string& name, int seed, int x, int y, int z) override;
   bool SaveLevel(const std::shared_ptr<WorldData>& world) override;
   void LevelOpened(int seed) override;
+  // Offers an interstitial through the engine's InterstitialOffer, when there is one.
+  void LevelBuiltAroundSpawn() override;
 
  private:
   Engine& engine_;

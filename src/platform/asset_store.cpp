@@ -63,9 +63,7 @@ bool AssetStore::Exists(const std::string& assetPath) const { return Resolve(ass
 std::optional<Bytes> AssetStore::Read(const std::string& assetPath) const {
   auto file = Resolve(assetPath);
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ReadWholeFile(*file);
 }
 
 std::optional<std::string> AssetStore::ReadText(const std::string& assetPath) const {

@@ -12,6 +12,9 @@
 //   OnDisable  when disabled, when its object leaves the active hierarchy, and before OnDestroy.
 //   OnDestroy  once, when its object is destroyed, if Awake ran.
 //
+//   OnApplicationPause(paused)  to every enabled component on an active object when the app
+//              loses (true) or regains (false) the player: the window's focus.
+//
 // Physics messages (sent by src/platform/physics/ on the main loop):
 //   OnTriggerEnter           once per entry of a trigger volume, to both objects' components;
 //   OnControllerColliderHit  for each collider a CharacterController touched during a Move.
@@ -63,6 +66,7 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
 

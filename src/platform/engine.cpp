@@ -115,6 +115,13 @@ void Engine::Step(float dt, const InputFrame& input) {
   Log::Flush();
 }
 
+void Engine::SendApplicationPause(bool paused) {
+  CallbackScope scope(*this);
+  forEachRunningComponent([paused](Component& c) {
+    if (c.running_) c.OnApplicationPause(paused);
+  });
+}
+
 int Engine::AddFrameListener(std::function<void(Engine&)> listener) {
   const int id = nextListenerId_++;
   frameListeners_.emplace_back(id, std::move(listener));

@@ -154,6 +154,10 @@ class Engine {
     return raw;
   }
 
+  // The app was paused (true) or resumed: OnApplicationPause for every enabled component on an
+  // active object. The window runner calls it between frames when its focus changes.
+  void SendApplicationPause(bool paused);
+
   // Asks the main loop to end after the current frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

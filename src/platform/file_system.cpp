@@ -45,13 +45,27 @@ std::vector<std::string> FileSystem::ListTxt(const fs::path& folder) const {
   return names;
 }
 
-std::optional<Bytes> FileSystem::ReadAll(const fs::path& file) const {
+std::optional<Bytes> ReadWholeFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  Bytes bytes;
+  std::error_code ec;
+  const std::uintmax_t hint = fs::file_size(file, ec);
+  // Read in blocks rather than byte by byte: level files are read whole at every level start.
+  std::size_t block = ec ? std::size_t{64} << 10 : static_cast<std::size_t>(std::min<std::uintmax_t>(hint, 64u << 20)) + 1;
+  for (;;) {
+    const std::size_t used = bytes.size();
+    bytes.resize(used + block);
+    in.read(reinterpret_cast<char*>(bytes.data() + used), static_cast<std::streamsize>(block));
+    bytes.resize(used + static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    if (in.eof()) break;
+    block = std::max<std::size_t>(block, 64u << 10);
+  }
   return bytes;
 }
+
+std::optional<Bytes> FileSystem::ReadAll(const fs::path& file) const { return ReadWholeFile(file); }
 
 bool FileSystem::WriteAll(const fs::path& file, const Bytes& bytes) const {
   return WriteFileAtomically(file, bytes.data(), bytes.size());

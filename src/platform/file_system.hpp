@@ -35,6 +35,10 @@ class FileSystem {
   std::filesystem::path dataDirectory_;
 };
 
+// The whole file in blocks (a pipe or a file that grows while read still reads to its end);
+// nothing when it cannot be opened or a read fails.
+std::optional<Bytes> ReadWholeFile(const std::filesystem::path& file);
+
 // The atomic write on its own, for code that holds a plain path.
 bool WriteFileAtomically(const std::filesystem::path& file, const void* data, std::size_t size);
 

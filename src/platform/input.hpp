@@ -37,6 +37,8 @@ inline constexpr int kMouseButtonCount = 5;
 struct TouchPoint {
   int id = 0;
   glm::vec2 position{0.0f};
+
+  bool operator==(const TouchPoint&) const = default;
 };
 
 // One step of typing, in the order it happened: text the system composed from the keyboard
@@ -81,6 +83,8 @@ struct InputFrame {
 
   bool held(Key key) const { return key < Key::Count && keys.test(static_cast<std::size_t>(key)); }
   float axis(std::string_view name) const;
+
+  bool operator==(const InputFrame&) const = default;
 };
 
 class Input {

@@ -135,6 +135,7 @@ void World::GenerateWorld(bool startGame) {
       activeChunks.emplace_back(x, z);
     }
   }
+  if (WorldHost* h = host()) h->LevelBuiltAroundSpawn();
   Log::Write("SpawnPlayer");
   PlacePlayer(spawnPosition);
   if (startGame) ActivatePlayer(true, true);

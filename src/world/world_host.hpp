@@ -29,6 +29,9 @@ class WorldHost {
   // A level was opened with this seed: the game applies its own settings for the run (quality
   // preset, random state).
   virtual void LevelOpened(int seed) = 0;
+  // Every chunk around the spawn point is built and the character is not placed yet: the
+  // moment the game offers an interstitial ad, at each level start.
+  virtual void LevelBuiltAroundSpawn() = 0;
 
  protected:
   WorldHost() = default;

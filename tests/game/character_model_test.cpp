@@ -61,10 +61,10 @@ class CharacterModelTest : public testing::Test {
   GameObject* body = nullptr;
 };
 
-TEST_F(CharacterModelTest, BodyHoldsSixDistinctSkinsEachWithTheBonesAndItsOwnController) {
+TEST_F(CharacterModelTest, BodyHoldsEightOrMoreDistinctSkinsEachWithTheBonesAndItsOwnController) {
   EXPECT_EQ(body->name(), "Body");
   EXPECT_EQ(body->parent(), player);
-  ASSERT_GE(body->childCount(), 6);
+  ASSERT_GE(body->childCount(), 8) << "the shop offers at least eight skins";
   std::set<std::set<std::vector<float>>> looks;
   std::set<const AnimatorController*> controllers;
   for (int i = 0; i < body->childCount(); ++i) {
@@ -135,6 +135,21 @@ TEST_F(CharacterModelTest, RunSwingsTheLimbsAndIdleStartsOnItsOwn) {
   EXPECT_NE(left > 180.0f, right > 180.0f) << "legs swing in opposite directions";
 }
 
+// The shop takes its price list from the skins: the skin every player starts with costs nothing.
+TEST(CharacterModelDataTest, EverySkinHasAPriceAndTheFirstIsFree) {
+  test::TempDir dir;
+  Engine engine{EngineConfig{dir.path(), CUBEWORTH_ASSET_DIR}};
+  const auto data = LoadCharacterModel(engine.assets());
+  ASSERT_TRUE(data.ok()) << data.error();
+  const std::vector<int> prices = SkinPrices(*data);
+  ASSERT_EQ(prices.size(), data->skins.size());
+  EXPECT_EQ(prices[0], 0);
+  for (std::size_t i = 0; i < prices.size(); ++i) {
+    EXPECT_GE(prices[i], 0) << data->skins[i].name;
+    EXPECT_EQ(prices[i], data->skins[i].price);
+  }
+}
+
 TEST(CharacterModelDataTest, DamagedDataIsReportedAndBuildsNothing) {
   test::TempDir dir;
   const auto write = [&](const std::string& file, const std::string& text) {
@@ -152,7 +167,10 @@ TEST(CharacterModelDataTest, DamagedDataIsReportedAndBuildsNothing) {
       {R"({"skins": []})", "1 to 64 skins"},
       {R"({"skins": [{"name": "A", "palette": {}}]})", "no colour for part \"shirt\""},
       {R"({"skins": [{"name": "A", "palette": {"shirt": [1, 0, 0]}, "extras": [{"bone": "Cape", "boxes": []}]}]})", "no bone \"Cape\""},
-      {R"({"skins": [{"name": "A", "palette": {"shirt": [1, 0, 0]}, "clips": "missing"}]})", "no clip file missing"},
+      {R"({"skins": [{"name": "A", "price": 0, "palette": {"shirt": [1, 0, 0]}, "clips": "missing"}]})", "no clip file missing"},
+      {R"({"skins": [{"name": "A", "palette": {"shirt": [1, 0, 0]}}]})", "A: no price"},
+      {R"({"skins": [{"name": "A", "price": -5, "palette": {"shirt": [1, 0, 0]}}]})", "A: price out of range"},
+      {R"({"skins": [{"name": "A", "price": 2.5, "palette": {"shirt": [1, 0, 0]}}]})", "price"},
       {R"({"skins": [{"name": "A", "palette": {"shirt": "red"}}]})", "bad colour"},
   };
   for (const Case& c : cases) {

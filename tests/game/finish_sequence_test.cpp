@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <optional>
 
 #include "game/finish_seams.hpp"
@@ -8,6 +11,7 @@
 #include "game/game_manager.hpp"
 #include "game/game_saves.hpp"
 #include "platform/analytics.hpp"
+#include "platform/analytics_file.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/text_label.hpp"
@@ -125,6 +129,25 @@ TEST_F(FinishSequenceTest, AFailedAnalyticsReportDoesNotStopTheFinish) {
   storeProgress(0);
   EXPECT_TRUE(run());
   EXPECT_EQ(GameSaves::LoadStatus(engine), 1);
+}
+
+TEST_F(FinishSequenceTest, TheFileSinkRecordsTheLevelUpAndAnUnwritableOneIsIgnored) {
+  const auto file = data.path() / FileAnalytics::FILE_NAME;
+  for (bool writable : {true, false}) {
+    std::filesystem::remove_all(file);
+    if (!writable) std::filesystem::create_directory(file);
+    engine.SetService<Analytics>(FileAnalytics::InDataDirectory(engine.files()));
+    storeProgress(0);
+    manager->ID = 0;
+    EXPECT_TRUE(run()) << writable;
+    EXPECT_EQ(GameSaves::LoadStatus(engine), 1) << writable;
+    if (writable) {
+      std::ifstream in(file);
+      std::string line;
+      ASSERT_TRUE(std::getline(in, line));
+      EXPECT_NE(line.find(R"("event":"level_up","level":1,)"), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(FinishSequenceTest, InARaceOnlyTheMasterPaysAndStores) {

@@ -233,5 +233,25 @@ TEST_F(EngineTest, DestroyingAndCreatingDuringUpdateIsSafe) {
   ASSERT_NE(engine.Find("newcomer"), nullptr);
 }
 
+struct PauseListener : Component {
+  std::vector<bool> heard;
+  void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
+TEST_F(EngineTest, ApplicationPauseReachesOnlyRunningComponents) {
+  auto* running = engine.CreateObject("running")->AddComponent<PauseListener>();
+  auto* disabled = engine.CreateObject("disabled")->AddComponent<PauseListener>();
+  disabled->SetEnabled(false);
+  GameObject* hidden = engine.CreateObject("hidden");
+  auto* underHidden = engine.CreateObject("child", hidden)->AddComponent<PauseListener>();
+  hidden->SetActive(false);
+
+  engine.SendApplicationPause(true);
+  engine.SendApplicationPause(false);
+  EXPECT_EQ(running->heard, (std::vector<bool>{true, false})) << "before its first frame too";
+  EXPECT_TRUE(disabled->heard.empty());
+  EXPECT_TRUE(underHidden->heard.empty());
+}
+
 }  // namespace
 }  // namespace cw::test

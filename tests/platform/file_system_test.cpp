@@ -32,5 +32,22 @@ TEST(FileSystemTest, WholeFilesAndTextListings) {
   EXPECT_FALSE(files.WriteAll(dir.path() / "missing" / "x.txt", Bytes{1})) << "no folder is made implicitly";
 }
 
+// Files are read in blocks: every size around a block's edge, and a source without a size
+// (a pipe), must come back whole.
+TEST(FileSystemTest, ReadingWholeFilesOfAnySize) {
+  test::TempDir dir;
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                           std::size_t{65537}, std::size_t{300000}}) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    ASSERT_TRUE(WriteFileAtomically(dir.path() / "f.bin", bytes.data(), bytes.size()));
+    EXPECT_EQ(ReadWholeFile(dir.path() / "f.bin"), bytes) << size;
+  }
+  const auto proc = ReadWholeFile("/proc/self/status");
+  ASSERT_TRUE(proc.has_value());
+  EXPECT_GT(proc->size(), 100u) << "a file that reports no size is read to its end";
+  EXPECT_FALSE(ReadWholeFile(dir.path() / "missing").has_value());
+}
+
 }  // namespace
 }  // namespace cw

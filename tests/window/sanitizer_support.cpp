@@ -27,3 +27,9 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n"
          "leak:swrast_dri.so\n";
 }
+
+// At exit the leak checker walks the dynamic TLS blocks it saw handed out; in this binary one
+// of them can hold a stale range that crashes the checker itself ("Tracer caught signal 11"),
+// depending on how the binary happens to be laid out. The blocks are heap memory, which the
+// checker scans anyway.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

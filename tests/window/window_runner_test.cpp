@@ -122,5 +122,50 @@ TEST(WindowRunnerTest, DrawsTheSceneEachFrameUntilTheWindowCloses) {
   engine.Step(1.0f / 60.0f);
 }
 
+struct PauseListener : Component {
+  std::vector<bool> heard;
+  void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
+// The X server moves the real focus between the windows of tests running side by side: only
+// the focus events this test makes up get through.
+constexpr Uint32 MADE_UP_WINDOW = 0xF0C5;
+int onlyMadeUpFocus(void*, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT) return 1;
+  const bool focus = event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event->window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+  return !focus || event->window.windowID == MADE_UP_WINDOW;
+}
+
+SDL_Event madeUpFocus(Uint8 what) {
+  SDL_Event event = windowEvent(what);
+  event.window.windowID = MADE_UP_WINDOW;
+  return event;
+}
+
+TEST(WindowRunnerTest, LosingAndRegainingTheFocusPausesAndResumesTheApp) {
+  SDL_SetEventFilter(onlyMadeUpFocus, nullptr);
+  struct Unfilter {
+    ~Unfilter() { SDL_SetEventFilter(nullptr, nullptr); }
+  } unfilter;
+  test::TempDir dir;
+  Engine engine(EngineConfig{dir.path(), dir.path()});
+  auto runner = WindowRunner::Create(engine, smallWindow());
+  ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
+  testing::KeepGraphicsDriverLoaded();
+  auto* listener = engine.CreateObject("listener")->AddComponent<PauseListener>();
+  push(madeUpFocus(SDL_WINDOWEVENT_FOCUS_GAINED));
+  runner->StepFrame();
+  EXPECT_TRUE(listener->heard.empty()) << "a new window has the focus";
+
+  push(madeUpFocus(SDL_WINDOWEVENT_FOCUS_LOST));
+  push(madeUpFocus(SDL_WINDOWEVENT_FOCUS_LOST));
+  runner->StepFrame();
+  EXPECT_EQ(listener->heard, std::vector<bool>{true}) << "one pause, however many events say so";
+  runner->StepFrame();
+  push(madeUpFocus(SDL_WINDOWEVENT_FOCUS_GAINED));
+  runner->StepFrame();
+  EXPECT_EQ(listener->heard, (std::vector<bool>{true, false}));
+}
+
 }  // namespace
 }  // namespace cw::sdl

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/headless_runner.hpp"
@@ -32,6 +33,10 @@ struct DummyHost : WorldHost {
   }
   bool SaveLevel(const std::shared_ptr<WorldData>&) override { return ++saves > 0; }
   void LevelOpened(int seed) override { openedSeeds.push_back(seed); }
+  // How many places the character had been given when each level was offered as built.
+  std::vector<std::size_t> placesAtLevelBuilt;
+  std::function<std::size_t()> placesSoFar;
+  void LevelBuiltAroundSpawn() override { placesAtLevelBuilt.push_back(placesSoFar ? placesSoFar() : 0); }
 };
 
 struct TitleRecorder : Component, LevelTitleDisplay {
@@ -76,6 +81,7 @@ class WorldHostTest : public testing::Test {
     world->player = body;
     world->finishScreen = character->window;
     world->gamePlay = character->title;
+    host.placesSoFar = [this] { return character->places.size(); };
   }
   Engine& engine() { return runner.engine(); }
 
@@ -112,6 +118,8 @@ TEST_F(WorldHostTest, TheWorldRunsALevelForAnyHostAndCharacter) {
   EXPECT_EQ(character->activations, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}, {true, false}}));
   EXPECT_FALSE(character->window->activeSelf());
   EXPECT_EQ(character->title->updates, 1);
+  EXPECT_EQ(host.placesAtLevelBuilt, (std::vector<std::size_t>{0, 2}))
+      << "one offer per level build, each before the character is placed in that level";
 }
 
 TEST_F(WorldHostTest, EditingSavesThroughTheHost) {

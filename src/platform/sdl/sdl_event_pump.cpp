@@ -60,7 +60,7 @@ std::optional<int> buttonFor(Uint8 sdlButton) {
 
 }  // namespace
 
-InputFrame SdlEventPump::Poll() {
+InputFrame SdlEventPump::PollDevices() {
   glm::vec2 motion(0.0f);
   float wheel = 0.0f;
   SDL_Event event;
@@ -78,9 +78,19 @@ InputFrame SdlEventPump::Poll() {
   frame.typing = std::move(typing_);
   scroll_ = glm::vec2(0.0f);
   typing_.clear();
-  ApplyKeyAxes(frame);
-  MirrorDesktopControls(frame);
   return frame;
+}
+
+InputFrame SdlEventPump::Complete(InputFrame devices) {
+  ApplyKeyAxes(devices);
+  MirrorDesktopControls(devices);
+  return devices;
+}
+
+std::optional<bool> SdlEventPump::TakeFocusChange() {
+  if (focused_ == reportedFocus_) return std::nullopt;
+  reportedFocus_ = focused_;
+  return focused_;
 }
 
 void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& wheel) {
@@ -90,8 +100,10 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
       // Releases that happen in another window never arrive here.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        focused_ = false;
         keys_.reset();
         buttons_.reset();
         fingers_.clear();

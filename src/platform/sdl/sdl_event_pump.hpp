@@ -6,11 +6,12 @@
 // and the on-screen control keys from MirrorDesktopControls. The wheel also arrives whole as
 // the frame's scrollDelta. Key presses (repeats too), the text the system composes while a
 // text field asks for it (see ui/text_entry.hpp) and, then, Control+V's clipboard text make up
-// the frame's typing. Fingers are touches with small
-// ids of their own; the mouse events the system makes up from touches are ignored.
+// the frame's typing. Fingers are touches with small ids of their own; the mouse events the
+// system makes up from touches are ignored.
 #include <bitset>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -29,9 +30,16 @@ class SdlEventPump {
   explicit SdlEventPump(const SdlWindow& window) : window_(window) {}
 
   // Reads every pending event into the frame's input.
-  InputFrame Poll();
+  InputFrame Poll() { return Complete(PollDevices()); }
+  // The same without the key axes and control keys derived from the keys: what the devices
+  // themselves report, and what an input script records.
+  InputFrame PollDevices();
+  // Derives the key axes and control keys, as ScriptedInput does for a script's frames.
+  static InputFrame Complete(InputFrame devices);
   // The window was closed or the system asked the program to end.
   bool quitRequested() const { return quit_; }
+  // Whether the window has the focus, when that changed since the last call; nothing otherwise.
+  std::optional<bool> TakeFocusChange();
 
  private:
   void handle(const SDL_Event& event, glm::vec2& motion, float& wheel);
@@ -46,6 +54,9 @@ class SdlEventPump {
   std::map<std::int64_t, TouchPoint> fingers_;
   int nextTouchId_ = 0;
   bool quit_ = false;
+  // A new window starts with the focus, so the first gain it reports is no change.
+  bool focused_ = true;
+  bool reportedFocus_ = true;
 };
 
 }  // namespace cw::sdl

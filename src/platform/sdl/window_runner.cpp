@@ -35,15 +35,25 @@ WindowRunner::~WindowRunner() {
   if (device_) RenderSystem::Install(engine_, std::make_unique<NullRenderDevice>());
 }
 
+void WindowRunner::PlayScript(ScriptedInput script) {
+  script_ = std::move(script);
+  scriptFrame_ = 0;
+}
+
 bool WindowRunner::StepFrame() {
-  const InputFrame input = pump_.Poll();
+  const InputFrame devices = pump_.PollDevices();
   if (pump_.quitRequested()) return false;
+  // Between frames, so the frame that follows already runs paused or resumed.
+  if (const auto focused = pump_.TakeFocusChange()) engine_.SendApplicationPause(!*focused);
+  if (deviceListener_) deviceListener_(devices);
+  // The first frame has no time before it to measure, and a script's frames are all alike.
+  constexpr float kScriptFrameTime = 1.0f / 60.0f;
   const auto now = std::chrono::steady_clock::now();
-  const float dt = lastFrame_ == std::chrono::steady_clock::time_point{}
-                       ? 1.0f / 60.0f
+  const float dt = script_ || lastFrame_ == std::chrono::steady_clock::time_point{}
+                       ? kScriptFrameTime
                        : std::chrono::duration<float>(now - lastFrame_).count();
   lastFrame_ = now;
-  engine_.Step(dt, input);
+  engine_.Step(dt, script_ ? script_->FrameAt(scriptFrame_++) : SdlEventPump::Complete(devices));
   if (const Cursor* cursor = engine_.service<Cursor>(); cursor && cursor->locked != window_->pointerLocked()) {
     window_->SetPointerLock(cursor->locked);
   }

@@ -5,9 +5,12 @@
 //   auto runner = sdl::WindowRunner::Create(engine);
 //   if (runner) runner->Run();
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/engine.hpp"
+#include "platform/scripted_input.hpp"
 #include "platform/sdl/gl_render_device.hpp"
 #include "platform/sdl/gl_ui_renderer.hpp"
 #include "platform/sdl/sdl_event_pump.hpp"
@@ -33,6 +36,13 @@ class WindowRunner {
   // Frames until quitting, or at most maxFrames when that is not negative. Returns the frames run.
   int Run(int maxFrames = -1);
 
+  // From the next frame on the input comes from the script, not from the keyboard, mouse and
+  // touch screen, and every frame lasts 1/60 s, so a script plays as it does headless whatever
+  // the display's rate. The window's events are still read, so closing it ends the run.
+  void PlayScript(ScriptedInput script);
+  // Sees every frame the devices report (SdlEventPump::PollDevices), played script or not.
+  void SetDeviceListener(std::function<void(const InputFrame&)> listener) { deviceListener_ = std::move(listener); }
+
   SdlWindow& window() { return *window_; }
   GlRenderDevice& device() { return *device_; }
   SdlEventPump& events() { return pump_; }
@@ -45,6 +55,9 @@ class WindowRunner {
   GlRenderDevice* device_ = nullptr;  // owned by the engine's render system
   SdlEventPump pump_;
   std::chrono::steady_clock::time_point lastFrame_{};
+  std::optional<ScriptedInput> script_;
+  int scriptFrame_ = 0;
+  std::function<void(const InputFrame&)> deviceListener_;
   // Last, so it goes before the window and its context.
   std::unique_ptr<GlUiRenderer> ui_;
 };
