@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/game_object.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/content_size_fitter.hpp"
 #include "platform/ui/layout_group.hpp"
 #include "platform/ui/layout_index.hpp"
@@ -59,8 +60,12 @@ float OwnSizeOf(const GameObject& object, int axis, glm::vec2 parentSize, const 
   return rect->RectIn(UiRect{glm::vec2(0.0f), parentSize}).size()[a];
 }
 
-glm::vec2 CanvasSizeOf(const GameObject& object, glm::vec2 screenSize) {
-  return ScreenRectOf(object, screenSize).size() / CanvasScaleOf(object, screenSize);
+UiRect LaidOutRectOf(const GameObject& object, glm::vec2 screenSize) {
+  if (const Canvas* canvas = object.GetComponent<Canvas>()) return {glm::vec2(0.0f), screenSize / canvas->ScaleFactor(screenSize)};
+  if (!object.parent()) return {glm::vec2(0.0f), screenSize};
+  const UiRect parent = LaidOutRectOf(*object.parent(), screenSize);
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  return rect ? rect->RectIn(parent) : parent;
 }
 
 }  // namespace cw

@@ -52,7 +52,10 @@ AxisSizes LayoutSizesOf(const GameObject& object, int axis, const LayoutContext&
 // choice when it has one for the axis, else its current size inside a parent of parentSize.
 float OwnSizeOf(const GameObject& object, int axis, glm::vec2 parentSize, const LayoutContext& context);
 
-// The element's rectangle in its canvas's units.
-glm::vec2 CanvasSizeOf(const GameObject& object, glm::vec2 screenSize);
+// The element's rectangle as laid out, in its canvas's units: its anchors, size and offsets
+// inside its parents' rectangles, unmoved by any scale that animates it on screen. Layouts and
+// scroll views work in these units, so a window growing open does not rearrange its lists.
+UiRect LaidOutRectOf(const GameObject& object, glm::vec2 screenSize);
+inline glm::vec2 CanvasSizeOf(const GameObject& object, glm::vec2 screenSize) { return LaidOutRectOf(object, screenSize).size(); }
 
 }  // namespace cw

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.hpp"
+#include "platform/ui/layout_element.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -11,10 +12,9 @@ namespace cw {
 
 std::optional<ScrollRect::Bounds> ScrollRect::bounds(glm::vec2 screenSize) const {
   if (!content || !gameObject()) return std::nullopt;
-  const float scale = CanvasScaleOf(*gameObject(), screenSize);
   const GameObject& view = viewport ? *viewport->gameObject() : *gameObject();
-  return Bounds{ScreenRectOf(view, screenSize).Scaled(1.0f / scale),
-                ScreenRectOf(*content->gameObject(), screenSize).Scaled(1.0f / scale)};
+  // As laid out, not as drawn: a view scaled by an opening window keeps its place in the list.
+  return Bounds{LaidOutRectOf(view, screenSize), LaidOutRectOf(*content->gameObject(), screenSize)};
 }
 
 glm::vec2 ScrollRect::normalizedAt(glm::vec2 screenSize) const {
