@@ -41,6 +41,23 @@ InputFrame& InputFrame::Touch(int id, glm::vec2 position) {
   return *this;
 }
 
+InputFrame& InputFrame::Scroll(glm::vec2 notches) {
+  scrollDelta += notches;
+  return *this;
+}
+
+InputFrame& InputFrame::Type(std::string text) {
+  typing.push_back({std::move(text), Key::Count});
+  return *this;
+}
+
+InputFrame& InputFrame::PressKey(Key key) {
+  if (key >= Key::Count) return *this;
+  Hold(key);
+  typing.push_back({std::string(), key});
+  return *this;
+}
+
 float InputFrame::axis(std::string_view name) const {
   auto it = axes.find(name);
   return it == axes.end() ? 0.0f : it->second;

@@ -24,6 +24,7 @@ enum class Key : std::uint8_t {
   Space, Return, Escape, Tab, Backspace, Delete,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
   UpArrow, DownArrow, LeftArrow, RightArrow,
+  Home, End,
   Count
 };
 
@@ -40,6 +41,17 @@ struct TouchPoint {
   bool operator==(const TouchPoint&) const = default;
 };
 
+// One step of typing, in the order it happened: text the system composed from the keyboard
+// (in the player's layout and language, a paste included), or a key pressed. Text fields read
+// these rather than the held keys, so a held Backspace repeats and "ab" typed within one frame
+// keeps its order.
+struct TypedInput {
+  std::string text;      // UTF-8; empty for a key press
+  Key key = Key::Count;  // Count for text
+
+  bool operator==(const TypedInput&) const = default;
+};
+
 struct InputFrame {
   std::bitset<kKeyCount> keys;
   std::bitset<kMouseButtonCount> mouseButtons;
@@ -51,6 +63,10 @@ struct InputFrame {
   std::vector<TouchPoint> touches;
   // Locked, the mouse only turns the view and is no pointer for the interface.
   bool pointerLocked = false;
+  // Wheel notches turned in this frame: x to the right, y away from the player.
+  glm::vec2 scrollDelta{0.0f};
+  // The frame's typing, with every key press (auto-repeats too) in between.
+  std::vector<TypedInput> typing;
 
   // Builders, so a script reads as the input it describes.
   InputFrame& Hold(Key key);
@@ -59,6 +75,11 @@ struct InputFrame {
   InputFrame& SetAxis(std::string name, float value);
   InputFrame& SetMousePosition(glm::vec2 position);
   InputFrame& Touch(int id, glm::vec2 position);
+  InputFrame& Scroll(glm::vec2 notches);
+  // Text typed in this frame.
+  InputFrame& Type(std::string text);
+  // The key held in this frame and pressed once in its typing.
+  InputFrame& PressKey(Key key);
 
   bool held(Key key) const { return key < Key::Count && keys.test(static_cast<std::size_t>(key)); }
   float axis(std::string_view name) const;

@@ -18,6 +18,8 @@ InputFrame CanonicalInputFrame(InputFrame frame) {
   std::set<int> ids;
   std::erase_if(frame.touches, [&ids](const TouchPoint& t) { return !ids.insert(t.id).second; });
   for (TouchPoint& t : frame.touches) t.position = finite(t.position);
+  frame.typing.clear();
+  frame.scrollDelta = glm::vec2(0.0f);
   return frame;
 }
 

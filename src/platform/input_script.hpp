@@ -64,7 +64,8 @@ class InputScript {
 };
 
 // A frame as a script holds it: axes at 0 left out (the game reads 0 for an axis it is not
-// given), numbers that are not finite as 0, and of two fingers with one id the first.
+// given), numbers that are not finite as 0, and of two fingers with one id the first. The
+// typing and the wheel's notches are left out: the format has no words for them yet.
 InputFrame CanonicalInputFrame(InputFrame frame);
 
 struct InputScriptResult {

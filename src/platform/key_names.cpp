@@ -14,8 +14,9 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "Space", "Return", "Escape", "Tab", "Backspace", "Delete",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
     "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "Home", "End",
 };
-static_assert(kNames.back() == "RightArrow" && kNames.size() == kKeyCount);
+static_assert(kNames.back() == "End" && kNames.size() == kKeyCount);
 
 }  // namespace
 

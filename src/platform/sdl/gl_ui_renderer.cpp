@@ -1,6 +1,10 @@
 #include "platform/sdl/gl_ui_renderer.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+
+#include <glm/common.hpp>
 
 #include "platform/log.hpp"
 #include "platform/sdl/gl_shader.hpp"
@@ -34,6 +38,11 @@ void main() {
 
 constexpr int FLOATS_PER_VERTEX = 8;
 constexpr int CORNER_ORDER[6] = {0, 1, 2, 0, 2, 3};
+
+bool sameClip(const std::optional<UiRect>& a, const std::optional<UiRect>& b) {
+  if (!a || !b) return !a && !b;
+  return a->min == b->min && a->max == b->max;
+}
 
 }  // namespace
 
@@ -97,15 +106,30 @@ void GlUiRenderer::Draw(const UiDrawList& list) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                GL_STREAM_DRAW);
 
+  // Clip rectangles are in the list's screen pixels; the viewport may be a larger target.
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const glm::vec2 toTarget = glm::vec2(static_cast<float>(viewport[2]), static_cast<float>(viewport[3])) / list.screenSize;
   std::size_t first = 0;
   while (first < list.quads.size()) {
+    const UiQuad& head = list.quads[first];
     std::size_t end = first + 1;
-    while (end < list.quads.size() && list.quads[end].texture == list.quads[first].texture) ++end;
-    textures_.Bind(list.quads[first].texture);
+    while (end < list.quads.size() && list.quads[end].texture == head.texture && sameClip(list.quads[end].clip, head.clip)) ++end;
+    if (head.clip) {
+      const glm::vec2 low = glm::floor(head.clip->min * toTarget);
+      const glm::vec2 high = glm::ceil(head.clip->max * toTarget);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(viewport[0] + static_cast<GLint>(low.x), viewport[1] + static_cast<GLint>(low.y),
+                static_cast<GLsizei>(std::max(high.x - low.x, 0.0f)), static_cast<GLsizei>(std::max(high.y - low.y, 0.0f)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    textures_.Bind(head.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
     first = end;
   }
 
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

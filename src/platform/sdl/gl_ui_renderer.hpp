@@ -1,6 +1,7 @@
 #pragma once
 // Draws the interface's draw list over the finished 3-D scene: alpha-blended, no depth, no
-// culling, one draw call per run of quads that share a texture.
+// culling, one draw call per run of quads that share a texture and a clip rectangle, which
+// the scissor test enforces.
 #include <memory>
 #include <vector>
 

@@ -39,6 +39,9 @@ std::optional<Key> keyFor(SDL_Scancode code) {
     case SDL_SCANCODE_DOWN: return Key::DownArrow;
     case SDL_SCANCODE_LEFT: return Key::LeftArrow;
     case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
     default: return std::nullopt;
   }
 }
@@ -71,6 +74,10 @@ InputFrame SdlEventPump::PollDevices() {
   frame.SetAxis(AxisNames::MouseScrollWheel, wheel * MOUSE_AXIS_SCALE);
   for (const auto& [finger, touch] : fingers_) frame.touches.push_back(touch);
   frame.pointerLocked = window_.pointerLocked();
+  frame.scrollDelta = scroll_;
+  frame.typing = std::move(typing_);
+  scroll_ = glm::vec2(0.0f);
+  typing_.clear();
   return frame;
 }
 
@@ -106,7 +113,19 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
     case SDL_KEYUP:
       if (const auto key = keyFor(event.key.keysym.scancode)) {
         keys_.set(static_cast<std::size_t>(*key), event.type == SDL_KEYDOWN);
+        if (event.type == SDL_KEYDOWN) typing_.push_back({std::string(), *key});
       }
+      // Only while a text field listens, so playing with Control and V held never reads the clipboard.
+      if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_V &&
+          (event.key.keysym.mod & KMOD_CTRL) && SDL_IsTextInputActive()) {
+        if (char* pasted = SDL_GetClipboardText()) {
+          if (*pasted) typing_.push_back({pasted, Key::Count});
+          SDL_free(pasted);
+        }
+      }
+      break;
+    case SDL_TEXTINPUT:
+      typing_.push_back({event.text.text, Key::Count});
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -121,9 +140,12 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
       motion += glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
       mousePosition_ = toScreenPoint(event.motion.x, event.motion.y);
       break;
-    case SDL_MOUSEWHEEL:
-      wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+    case SDL_MOUSEWHEEL: {
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      wheel += flip * event.wheel.preciseY;
+      scroll_ += flip * glm::vec2(event.wheel.preciseX, event.wheel.preciseY);
       break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION: {
       const glm::vec2 drawable(window_.drawableSize());

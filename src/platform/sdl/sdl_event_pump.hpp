@@ -3,12 +3,16 @@
 // from their press to their release (all released when the window loses focus); mouse motion
 // and the wheel are summed over the frame into the axes "Mouse X", "Mouse Y" (up positive)
 // and "Mouse ScrollWheel", 0.1 per pixel or wheel notch; the key axes come from ApplyKeyAxes
-// and the on-screen control keys from MirrorDesktopControls. Fingers are touches with small
-// ids of their own; the mouse events the system makes up from touches are ignored.
+// and the on-screen control keys from MirrorDesktopControls. The wheel also arrives whole as
+// the frame's scrollDelta. Key presses (repeats too), the text the system composes while a
+// text field asks for it (see ui/text_entry.hpp) and, then, Control+V's clipboard text make up
+// the frame's typing. Fingers are touches with small ids of their own; the mouse events the
+// system makes up from touches are ignored.
 #include <bitset>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -45,6 +49,8 @@ class SdlEventPump {
   std::bitset<kKeyCount> keys_;
   std::bitset<kMouseButtonCount> buttons_;
   glm::vec2 mousePosition_{0.0f};
+  glm::vec2 scroll_{0.0f};
+  std::vector<TypedInput> typing_;
   std::map<std::int64_t, TouchPoint> fingers_;
   int nextTouchId_ = 0;
   bool quit_ = false;

@@ -5,6 +5,7 @@
 #include "platform/render/render_system.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "platform/sdl/sdl_audio_device.hpp"
+#include "platform/sdl/sdl_text_entry.hpp"
 
 namespace cw::sdl {
 
@@ -56,6 +57,7 @@ bool WindowRunner::StepFrame() {
   if (const Cursor* cursor = engine_.service<Cursor>(); cursor && cursor->locked != window_->pointerLocked()) {
     window_->SetPointerLock(cursor->locked);
   }
+  ApplyTextEntry(engine_, *window_);
   return true;
 }
 

@@ -29,8 +29,8 @@ class WindowRunner {
   WindowRunner(const WindowRunner&) = delete;
   WindowRunner& operator=(const WindowRunner&) = delete;
 
-  // One frame: the window's events, the engine's step (which draws and presents) and the
-  // pointer lock the game's Cursor service asks for. False, without a step, once the window
+  // One frame: the window's events, the engine's step (which draws and presents), the
+  // pointer lock the game's Cursor service asks for and the text entry a focused field asks for. False, without a step, once the window
   // has been asked to close.
   bool StepFrame();
   // Frames until quitting, or at most maxFrames when that is not negative. Returns the frames run.

@@ -27,6 +27,7 @@ class Slider : public Selectable {
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
+  bool followsDrag() const override { return true; }
 
  protected:
   // A value set before the range was known is brought into it without telling anyone.

@@ -3,6 +3,7 @@
 // quads in screen pixels (y up from the bottom-left corner), clipped to the screen.
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -24,6 +25,8 @@ struct UiQuad {
   std::array<glm::vec2, 4> uv{};
   glm::vec4 color{1.0f};
   const Graphic* source = nullptr;
+  // Only the part inside shows (screen pixels): a scroll view's viewport, set by its RectMask.
+  std::optional<UiRect> clip;
 };
 
 // The quad over rect showing the texture part uv (v counted from the top, as in UiQuad).

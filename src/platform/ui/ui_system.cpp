@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <functional>
 
+#include <glm/geometric.hpp>
+
 #include "platform/engine.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/layout_controller.hpp"
+#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_layout.hpp"
@@ -74,11 +78,14 @@ std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
 
 Graphic* UiSystem::Raycast(glm::vec2 point, glm::vec2 screen) const {
   const std::vector<Graphic*> graphics = GraphicsInDrawOrder();
+  const MaskSet masks(engine_, screen);
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
     Graphic* g = *it;
     if (!g->raycastTarget) continue;
     if (!GroupStateOf(*g->gameObject()).blocksRaycasts) continue;
-    if (ScreenRectOf(*g->gameObject(), screen).Contains(point)) return g;
+    if (!ScreenRectOf(*g->gameObject(), screen).Contains(point)) continue;
+    if (const auto clip = masks.ClipOf(*g->gameObject()); clip && !InsideClip(*clip, point)) continue;
+    return g;
   }
   return nullptr;
 }
@@ -97,8 +104,57 @@ bool UiSystem::stillThere(const Pointer& p) const {
   return p.handler && engine_.IsAlive(p.object) && p.handler->isActiveAndEnabled();
 }
 
+void UiSystem::runLayout(glm::vec2 screen) { RunLayoutPass(engine_, LayoutContext{screen, this}); }
+
+void UiSystem::findTakeover(Pointer& p, glm::vec2 screen) const {
+  if (p.handler && (p.handler->followsDrag() || p.handler->dragTakeoverDistance(screen))) return;
+  // A refused press (a disabled button in a list) may still scroll the list.
+  const GameObject* from = p.object;
+  if (!from) {
+    const Graphic* hit = Raycast(p.pressPosition, screen);
+    from = hit ? hit->gameObject() : nullptr;
+  }
+  for (const GameObject* o = from ? from->parent() : nullptr; o; o = o->parent()) {
+    for (PointerHandler* h : o->GetComponents<PointerHandler>()) {
+      if (h->isActiveAndEnabled() && h->dragTakeoverDistance(screen)) {
+        p.takeover = h;
+        p.takeoverObject = h->gameObject();
+        return;
+      }
+    }
+  }
+}
+
+bool UiSystem::takeOver(int id, Pointer& p, glm::vec2 screen) {
+  if (!p.takeover || !engine_.IsAlive(p.takeoverObject) || !p.takeover->isActiveAndEnabled()) return false;
+  const std::optional<float> distance = p.takeover->dragTakeoverDistance(screen);
+  if (!distance || glm::length(p.position - p.pressPosition) <= *distance) return false;
+  const PointerHandler* pressed = p.handler;
+  if (stillThere(p)) p.handler->OnPointerUp({id, p.position, glm::vec2(0.0f), p.pressPosition, screen});
+  p.handler = p.takeover;
+  p.object = p.takeoverObject;
+  p.takeover = nullptr;
+  // The let-go control may have destroyed or hidden the view.
+  if (!stillThere(p) || p.handler == pressed) return false;
+  p.handler->OnPointerDown({id, p.pressPosition, glm::vec2(0.0f), p.pressPosition, screen});
+  if (stillThere(p)) p.handler->OnDrag({id, p.position, p.position - p.pressPosition, p.pressPosition, screen});
+  return true;
+}
+
+void UiSystem::scrollAt(glm::vec2 point, glm::vec2 wheel, glm::vec2 screen) {
+  const Graphic* hit = Raycast(point, screen);
+  PointerEvent event{MOUSE_POINTER_ID, point, glm::vec2(0.0f), point, screen};
+  event.scrollDelta = wheel;
+  for (const GameObject* o = hit ? hit->gameObject() : nullptr; o; o = o->parent()) {
+    for (PointerHandler* h : o->GetComponents<PointerHandler>()) {
+      if (h->isActiveAndEnabled() && h->OnScroll(event)) return;
+    }
+  }
+}
+
 void UiSystem::ProcessInput(InputFrame& frame) {
   const glm::vec2 screen = screenSize();
+  runLayout(screen);
   std::map<int, glm::vec2> down;
   for (const TouchPoint& touch : frame.touches) down[touch.id] = touch.position;
   if (!frame.pointerLocked && frame.mouseButtons.test(0)) down[MOUSE_POINTER_ID] = frame.mousePosition;
@@ -126,6 +182,7 @@ void UiSystem::ProcessInput(InputFrame& frame) {
       Pointer p;
       p.position = p.pressPosition = position;
       p.handler = handlerAt(position, screen, p.object);
+      findTakeover(p, screen);
       pointers_[id] = p;
       if (p.handler) p.handler->OnPointerDown({id, position, glm::vec2(0.0f), position, screen});
       continue;
@@ -133,8 +190,11 @@ void UiSystem::ProcessInput(InputFrame& frame) {
     Pointer& p = found->second;
     const glm::vec2 delta = position - p.position;
     p.position = position;
+    if (takeOver(id, p, screen)) continue;
     if (delta != glm::vec2(0.0f) && stillThere(p)) p.handler->OnDrag({id, position, delta, p.pressPosition, screen});
   }
+
+  if (frame.scrollDelta != glm::vec2(0.0f) && !frame.pointerLocked) scrollAt(frame.mousePosition, frame.scrollDelta, screen);
 
   for (InputWriter* writer : engine_.registry<InputWriter>()) {
     // An earlier writer may have switched this one off.
@@ -145,13 +205,18 @@ void UiSystem::ProcessInput(InputFrame& frame) {
 }
 
 const UiDrawList& UiSystem::BuildDrawList(glm::vec2 screen) {
+  runLayout(screen);
   drawList_.screenSize = screen;
   drawList_.quads.clear();
   const Font* textFont = nullptr;
+  const MaskSet masks(engine_, screen);
   for (Graphic* g : GraphicsInDrawOrder()) {
     GameObject& object = *g->gameObject();
     GraphicContext context;
     context.screenRect = ScreenRectOf(object, screen);
+    // Rows scrolled out of sight are skipped first, labels and all, before any text is laid out.
+    const std::optional<UiRect> clip = masks.ClipOf(object);
+    if (clip && !Overlaps(context.screenRect, *clip)) continue;
     context.canvasScale = CanvasScaleOf(object, screen);
     context.color = g->color;
     if (const Selectable* s = object.GetComponent<Selectable>()) context.color *= s->tint();
@@ -162,7 +227,7 @@ const UiDrawList& UiSystem::BuildDrawList(glm::vec2 screen) {
     const std::size_t first = drawList_.quads.size();
     g->AppendQuads(context, drawList_.quads);
     auto kept = std::remove_if(drawList_.quads.begin() + static_cast<std::ptrdiff_t>(first), drawList_.quads.end(),
-                               [screen](UiQuad& q) { return !ClipToScreen(q, screen); });
+                               [screen, &clip](UiQuad& q) { return !ClipToScreen(q, screen) || (clip && !ApplyClip(q, *clip)); });
     drawList_.quads.erase(kept, drawList_.quads.end());
   }
   return drawList_;

@@ -7,6 +7,10 @@
 //
 // Draw order: canvases by sortOrder (then creation order); inside a canvas depth-first, a
 // parent before its children, an object's graphics in component order. Hits go the other way.
+// Both first run the layout pass (layout_controller.hpp) and both honour RectMasks: a quad
+// carries its mask's rectangle, and a point outside it hits nothing there. The mouse wheel
+// goes to the handlers at and above the graphic under the mouse (PointerHandler::OnScroll),
+// and a press inside a scroll view turns into its drag once it moves far enough.
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,9 +57,17 @@ class UiSystem {
     GameObject* object = nullptr;
     glm::vec2 position{0.0f};
     glm::vec2 pressPosition{0.0f};
+    // The scroll view that takes the drag over once the pointer has moved far enough.
+    PointerHandler* takeover = nullptr;
+    GameObject* takeoverObject = nullptr;
   };
   PointerHandler* handlerAt(glm::vec2 point, glm::vec2 screen, GameObject*& object) const;
   bool stillThere(const Pointer& p) const;
+  void findTakeover(Pointer& p, glm::vec2 screen) const;
+  // Hands the pointer to its takeover when it has moved far enough; true when it did.
+  bool takeOver(int id, Pointer& p, glm::vec2 screen);
+  void scrollAt(glm::vec2 point, glm::vec2 wheel, glm::vec2 screen);
+  void runLayout(glm::vec2 screen);
 
   Engine& engine_;
   std::map<int, Pointer> pointers_;
