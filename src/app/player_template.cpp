@@ -1,5 +1,6 @@
 #include "app/player_template.hpp"
 
+#include "app/finish_window.hpp"
 #include "characters/first_person_controller.hpp"
 #include "characters/look_at_point_pos.hpp"
 #include "game/character_model.hpp"
@@ -11,9 +12,6 @@
 #include "platform/engine.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/render/camera_component.hpp"
-#include "platform/ui/canvas.hpp"
-#include "platform/ui/rect_transform.hpp"
-#include "platform/ui/text_label.hpp"
 
 namespace cw {
 namespace {
@@ -69,23 +67,15 @@ GameObject* BuildPlayer(Engine& engine) {
   GameObject* look = engine.CreateObject("LookAtPoint", root);
   look->AddComponent<LookAtPointPos>()->posY = lookHeight;
 
-  // Reaching the finish shows a plain overlay.
-  GameObject* finish = engine.CreateObject("FinishScreen", root);
-  finish->AddComponent<Canvas>()->sortOrder = 10;
-  GameObject* title = engine.CreateObject("Text", finish);
-  title->AddComponent<RectTransform>()->Stretch();
-  auto* label = title->AddComponent<TextLabel>();
-  label->text = "Finish";
-  label->fontSize = 120.0f;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->color = glm::vec4(1.0f, 0.85f, 0.2f, 1.0f);
-  finish->SetActive(false);
+  // Reaching the finish shows the finish window with the coins earned.
+  const FinishWindowParts finish = BuildFinishWindow(engine, root);
 
   auto* controller = root->AddComponent<FirstPersonController>();
   ApplyPlayerTuning(doc, *controller);
   controller->m_Camera = camera;
   controller->lookAtPoint = look;
-  controller->finishScreen = finish;
+  controller->finishScreen = finish.window;
+  controller->addingCash = finish.coinText;
   controller->body = body;
   for (const std::string name : {"footstep_1", "footstep_2", "footstep_3", "footstep_4"}) {
     if (auto clip = LoadAudioClip(engine.assets(), "sounds/" + name)) controller->m_FootstepSounds.push_back(clip);
