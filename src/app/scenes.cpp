@@ -8,6 +8,7 @@
 #include "game/lava_animation.hpp"
 #include "game/scene_names.hpp"
 #include "app/main_menu.hpp"
+#include "app/play_hud.hpp"
 #include "app/run_objects.hpp"
 #include "shop/ads_manager.hpp"
 #include "world/object_names.hpp"
@@ -71,6 +72,7 @@ void buildLevelScene(Engine& engine, bool play) {
   world->playerTemplates = play ? PLAYER_TEMPLATE : kFlyCameraTemplate;
   if (play) {
     BuildOnScreenControls(engine);
+    BuildPlayHud(engine);
     engine.CreateObject("PointerCapture")->AddComponent<PointerCapture>();
   }
 }

@@ -2,13 +2,39 @@
 
 #include "game/finish_screen_button.hpp"
 #include "game/game_manager.hpp"
+#include "game/level_title.hpp"
 #include "platform/engine.hpp"
+#include "platform/ui/dropdown.hpp"
 
 namespace cw {
+
+void LevelDropDown::Start() {
+  if (!dropdown) return;
+  const GameManager* gm = GameManager::Instance(engine());
+  std::vector<std::string> entries{noneText};
+  if (gm) {
+    for (const std::string& name : gm->levelsNames) entries.push_back(MakeLevelTitle(name));
+  }
+  dropdown->ClearOptions();
+  dropdown->AddOptions(entries);
+  dropdown->onValueChanged.push_back([this](int entry) { Pick(entry); });
+}
+
+void LevelDropDown::Pick(int entry) {
+  const GameManager* gm = GameManager::Instance(engine());
+  if (!gm || entry <= 0 || entry > static_cast<int>(gm->levelsNames.size())) {
+    ID = 0;
+    lvlName.clear();
+    return;
+  }
+  ID = entry - 1;
+  lvlName = gm->levelsNames[ID];
+}
 
 void LevelDropDown::ResetChoice() {
   ID = 0;
   lvlName.clear();
+  if (dropdown) dropdown->SetValueWithoutNotify(0);
 }
 
 void SkipLevelButton::SkipLevel() {

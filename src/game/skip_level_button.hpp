@@ -7,14 +7,26 @@
 
 namespace cw {
 
-// The level choice of a drop-down: the picked level's index and asset name ("" when none).
+class Dropdown;
+
+// The level choice of a drop-down: the picked level's index and asset name ("" when none). The
+// drop-down's first entry picks nothing; entry i + 1 is built-in level i.
 class LevelDropDown : public Component {
  public:
   int ID = 0;
   std::string lvlName;
+  Dropdown* dropdown = nullptr;
+  std::string noneText = "Next level";
 
   // Back to the first entry and no pick.
   void ResetChoice();
+
+  // Fills the drop-down with the built-in levels' titles (known once the game manager has
+  // started) and follows its choice.
+  void Start() override;
+
+ private:
+  void Pick(int entry);
 };
 
 class SkipLevelButton : public Component {

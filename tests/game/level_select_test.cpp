@@ -11,6 +11,7 @@
 #include "platform/headless_runner.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/dropdown.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_image.hpp"
@@ -154,6 +155,28 @@ TEST_F(LevelFlowTest, NextLevelAndSkipMoveOnAndStopAtTheLast) {
   EXPECT_EQ(gm->ID, 9);
   EXPECT_EQ(level(), "level_10");
   EXPECT_FALSE(log.contains("WorldStart:Finish")) << "nothing is rebuilt after the last level";
+}
+
+// The skip bar of the play scene: its drop-down lists "Next level" and every built-in level.
+TEST_F(LevelFlowTest, TheSkipBarGoesToThePickedLevelAndResetsItsChoice) {
+  play(1);
+  runner->RunFrames(1);
+  GameObject* bar = runner->engine().Find("SkipLevel");
+  ASSERT_NE(bar, nullptr);
+  auto* choice = bar->GetComponent<LevelDropDown>();
+  ASSERT_TRUE(choice && choice->dropdown);
+  ASSERT_EQ(choice->dropdown->options.size(), 11u);
+  EXPECT_EQ(choice->dropdown->options[0].text, "Next level");
+  EXPECT_EQ(choice->dropdown->options[7].text, "Level7");
+  choice->dropdown->SetValue(7);
+  EXPECT_EQ(choice->lvlName, "level_7");
+  bar->GetComponent<SkipLevelButton>()->SkipLevel();
+  EXPECT_EQ(level(), "level_7");
+  EXPECT_EQ(gm->ID, 6);
+  EXPECT_EQ(choice->dropdown->value(), 0);
+  EXPECT_EQ(choice->lvlName, "");
+  bar->GetComponent<SkipLevelButton>()->SkipLevel();
+  EXPECT_EQ(level(), "level_8") << "no pick: the next level";
 }
 
 TEST_F(LevelFlowTest, TheLoadingPanelFillsWithTheViewAndGoes) {
