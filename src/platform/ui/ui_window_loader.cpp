@@ -27,7 +27,7 @@ constexpr int kMaxInstanceDepth = 8;
 
 constexpr std::string_view CORE_KEYS[] = {"name", "template", "rect", "active", "children", "instance"};
 
-struct RectSpec {
+struct RectPlan {
   glm::vec2 anchorMin{0.0f};
   glm::vec2 anchorMax{1.0f};
   glm::vec2 pivot{0.5f};
@@ -47,19 +47,20 @@ struct RectSpec {
   }
 };
 
-struct ElementSpec {
+// What the file says to build, read and checked once; every copy of a template is built from it.
+struct ElementPlan {
   std::string name;
   std::string path;  // from the window's root, for messages
   std::string instance;
   bool active = true;
-  std::optional<RectSpec> rect;
+  std::optional<RectPlan> rect;
   std::vector<UiComponentMaker> makers;
-  std::vector<ElementSpec> children;
+  std::vector<ElementPlan> children;
 };
 
 struct LayoutFile {
-  std::optional<ElementSpec> window;
-  std::vector<ElementSpec> templates;
+  std::optional<ElementPlan> window;
+  std::vector<ElementPlan> templates;
 };
 
 class Parser {
@@ -83,10 +84,10 @@ class Parser {
     } else {
       std::set<std::string> names;
       for (const JsonValue& t : templates.elements()) {
-        auto spec = element(t, "", "templates", 0, true);
-        if (!spec) continue;
-        if (!names.insert(spec->name).second) fail(spec->path, "a second template of this name");
-        layout.templates.push_back(std::move(*spec));
+        auto plan = element(t, "", "templates", 0, true);
+        if (!plan) continue;
+        if (!names.insert(plan->name).second) fail(plan->path, "a second template of this name");
+        layout.templates.push_back(std::move(*plan));
       }
     }
     if (document->has("window")) layout.window = element((*document)["window"], "", "window", 0, false);
@@ -99,7 +100,7 @@ class Parser {
     errors_.push_back(file_ + ": " + (path.empty() ? std::string("(file)") : path) + ": " + message);
   }
 
-  std::optional<ElementSpec> element(const JsonValue& v, const std::string& parentPath, const std::string& slot, int depth,
+  std::optional<ElementPlan> element(const JsonValue& v, const std::string& parentPath, const std::string& slot, int depth,
                                      bool isTemplate) {
     const std::string here = parentPath.empty() ? slot : parentPath + "/" + slot;
     if (!v.isObject()) return fail(here, "an element is an object"), std::nullopt;
@@ -113,28 +114,28 @@ class Parser {
     if (!name || name->empty() || name->find('/') != std::string::npos) {
       return fail(here, std::string("\"") + nameKey + "\" must be a name without '/'"), std::nullopt;
     }
-    ElementSpec spec;
-    spec.name = *name;
-    spec.path = parentPath.empty() ? (isTemplate ? "template " + *name : *name) : parentPath + "/" + *name;
+    ElementPlan plan;
+    plan.name = *name;
+    plan.path = parentPath.empty() ? (isTemplate ? "template " + *name : *name) : parentPath + "/" + *name;
 
     for (const auto& [key, value] : v.members()) {
       const bool core = std::find(std::begin(CORE_KEYS), std::end(CORE_KEYS), key) != std::end(CORE_KEYS);
-      if (!core && !kinds_.Find(key)) fail(spec.path, "unknown key \"" + key + "\"");
+      if (!core && !kinds_.Find(key)) fail(plan.path, "unknown key \"" + key + "\"");
       if (key == (isTemplate ? "name" : "template")) {
-        fail(spec.path, isTemplate ? "a template is named by \"template\""
+        fail(plan.path, isTemplate ? "a template is named by \"template\""
                                    : "\"template\" entries belong in the file's \"templates\" list");
       }
     }
-    if (!v["active"].readOptional(spec.active)) fail(spec.path, "\"active\" must be true or false");
+    if (!v["active"].readOptional(plan.active)) fail(plan.path, "\"active\" must be true or false");
     if (v.has("instance")) {
       const auto instance = v["instance"].as<std::string>();
       if (instance && !instance->empty()) {
-        spec.instance = *instance;
+        plan.instance = *instance;
       } else {
-        fail(spec.path, "\"instance\" names a template");
+        fail(plan.path, "\"instance\" names a template");
       }
     }
-    if (v.has("rect")) spec.rect = rect(v["rect"], spec.path);
+    if (v.has("rect")) plan.rect = rect(v["rect"], plan.path);
 
     UiParseContext context{engine_, theme_, file_};
     for (std::string_view key : kinds_.keys()) {
@@ -142,33 +143,33 @@ class Parser {
       UiComponentSettings settings(v[key], theme_);
       UiComponentMaker maker = (*kinds_.Find(key))(settings, context);
       if (!settings.ok() || !maker) {
-        fail(spec.path, std::string(key) + ": " + (settings.ok() ? "cannot be built" : settings.error()));
+        fail(plan.path, std::string(key) + ": " + (settings.ok() ? "cannot be built" : settings.error()));
         continue;
       }
-      spec.makers.push_back(std::move(maker));
+      plan.makers.push_back(std::move(maker));
     }
 
     const JsonValue children = v["children"];
     if (children.exists() && (!children.isArray() || children.size() > kMaxChildren)) {
-      fail(spec.path, "\"children\" is a list of at most 512 elements");
-      return spec;
+      fail(plan.path, "\"children\" is a list of at most 512 elements");
+      return plan;
     }
     std::set<std::string> names;
     std::size_t index = 0;
     for (const JsonValue& c : children.elements()) {
-      auto child = element(c, spec.path, "children[" + std::to_string(index++) + "]", depth + 1, false);
+      auto child = element(c, plan.path, "children[" + std::to_string(index++) + "]", depth + 1, false);
       if (!child) continue;
       // Paths find the first of two namesakes only, which is never what the author meant.
       if (!names.insert(child->name).second) fail(child->path, "a second child of this name");
-      spec.children.push_back(std::move(*child));
+      plan.children.push_back(std::move(*child));
     }
-    return spec;
+    return plan;
   }
 
-  std::optional<RectSpec> rect(const JsonValue& v, const std::string& path) {
+  std::optional<RectPlan> rect(const JsonValue& v, const std::string& path) {
     UiComponentSettings s(v, theme_);
     s.allowOnly({"anchor", "anchorMin", "anchorMax", "pivot", "position", "size", "scale"});
-    RectSpec r;
+    RectPlan r;
     if (s.has("anchor") && (s.has("anchorMin") || s.has("anchorMax"))) s.fail("either \"anchor\" or \"anchorMin\" and \"anchorMax\"");
     if (s.has("anchor")) r.anchorMin = r.anchorMax = s.vec2("anchor", glm::vec2(0.5f));
     r.anchorMin = s.vec2("anchorMin", r.anchorMin);
@@ -198,15 +199,15 @@ class Builder {
  public:
   Builder(Engine& engine, UiBuildScope& scope) : engine_(engine), kinds_(UiElementKinds::Of(engine)), scope_(scope) {}
 
-  GameObject* Build(const ElementSpec& spec, GameObject* parent) {
-    scope_.SetElementPath(spec.path);
-    GameObject* object = spec.instance.empty() ? nullptr : instantiate(spec, parent);
+  GameObject* Build(const ElementPlan& plan, GameObject* parent) {
+    scope_.SetElementPath(plan.path);
+    GameObject* object = plan.instance.empty() ? nullptr : instantiate(plan, parent);
     if (!object) {
-      object = engine_.CreateObject(spec.name, parent);
-      spec.rect.value_or(RectSpec{}).ApplyTo(*object);
-      finish(spec, *object, false);
+      object = engine_.CreateObject(plan.name, parent);
+      plan.rect.value_or(RectPlan{}).ApplyTo(*object);
+      finish(plan, *object, false);
     } else {
-      finish(spec, *object, true);
+      finish(plan, *object, true);
     }
     return object;
   }
@@ -214,11 +215,11 @@ class Builder {
  private:
   // Components, then children. Inside a template's copy a child named like one of the copy's
   // changes that one, so a file can relabel the button it copied.
-  void finish(const ElementSpec& spec, GameObject& object, bool insideCopy) {
-    if (insideCopy && spec.rect) spec.rect->ApplyTo(object);
-    scope_.SetElementPath(spec.path);
-    for (const UiComponentMaker& make : spec.makers) make(object, scope_);
-    for (const ElementSpec& child : spec.children) {
+  void finish(const ElementPlan& plan, GameObject& object, bool insideCopy) {
+    if (insideCopy && plan.rect) plan.rect->ApplyTo(object);
+    scope_.SetElementPath(plan.path);
+    for (const UiComponentMaker& make : plan.makers) make(object, scope_);
+    for (const ElementPlan& child : plan.children) {
       GameObject* existing = insideCopy && child.instance.empty() ? object.FindChild(child.name) : nullptr;
       if (existing) {
         finish(child, *existing, true);
@@ -226,27 +227,27 @@ class Builder {
         Build(child, &object);
       }
     }
-    if (!spec.active) object.SetActive(false);
+    if (!plan.active) object.SetActive(false);
   }
 
-  GameObject* instantiate(const ElementSpec& spec, GameObject* parent) {
-    if (!engine_.templates().Has(spec.instance)) {
-      scope_.Fail("instance: no template \"" + spec.instance + "\"");
+  GameObject* instantiate(const ElementPlan& plan, GameObject* parent) {
+    if (!engine_.templates().Has(plan.instance)) {
+      scope_.Fail("instance: no template \"" + plan.instance + "\"");
       return nullptr;
     }
     if (kinds_.instanceDepth >= kMaxInstanceDepth) {
-      scope_.Fail("instance: templates nested deeper than 8; does \"" + spec.instance + "\" contain itself?");
+      scope_.Fail("instance: templates nested deeper than 8; does \"" + plan.instance + "\" contain itself?");
       return nullptr;
     }
     ++kinds_.instanceDepth;
     UiBuildScope* const enclosing = std::exchange(kinds_.enclosingScope, &scope_);
-    GameObject* object = engine_.Instantiate(spec.instance);
+    GameObject* object = engine_.Instantiate(plan.instance);
     kinds_.enclosingScope = enclosing;
     --kinds_.instanceDepth;
-    scope_.SetElementPath(spec.path);
+    scope_.SetElementPath(plan.path);
     if (!object) return nullptr;
     object->SetParent(parent, false);
-    object->SetName(spec.name);
+    object->SetName(plan.name);
     return object;
   }
 
@@ -259,12 +260,12 @@ void logAll(const std::vector<std::string>& errors) {
   for (const std::string& error : errors) Log::Write("UI layout: " + error);
 }
 
-void registerTemplates(Engine& engine, const std::string& file, std::vector<ElementSpec>& templates) {
-  for (ElementSpec& t : templates) {
-    auto spec = std::make_shared<const ElementSpec>(std::move(t));
-    engine.templates().Register(spec->name, [spec, file](Engine& e) -> GameObject* {
+void registerTemplates(Engine& engine, const std::string& file, std::vector<ElementPlan>& templates) {
+  for (ElementPlan& t : templates) {
+    auto plan = std::make_shared<const ElementPlan>(std::move(t));
+    engine.templates().Register(plan->name, [plan, file](Engine& e) -> GameObject* {
       UiBuildScope scope(e, file);
-      GameObject* root = Builder(e, scope).Build(*spec, nullptr);
+      GameObject* root = Builder(e, scope).Build(*plan, nullptr);
       scope.LinkTree();
       if (UiBuildScope* enclosing = UiElementKinds::Of(e).enclosingScope) {
         enclosing->Adopt(scope.errors());
