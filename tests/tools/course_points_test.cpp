@@ -37,7 +37,9 @@ TEST(CoursePointsTest, BuiltInLevelsGiveTheirStartFinishAndBoxes) {
 
     EXPECT_EQ(course->start, cell(desc["spawn"]) + glm::vec3(0.5f, 2.0f, 0.5f)) << level;
     for (const auto& item : desc["scenery"]) {
-      if (item["object"] == "Finish") EXPECT_EQ(course->finish, cell(item["at"]) + glm::vec3(0.5f, 0.0f, 0.5f)) << level;
+      if (item["object"] == "Finish") {
+        EXPECT_EQ(course->finish, cell(item["at"]) + glm::vec3(0.5f, 0.0f, 0.5f)) << level;
+      }
     }
     glm::vec3 low(1e9f), high(-1e9f);
     for (const glm::vec3& p : course->course) {
