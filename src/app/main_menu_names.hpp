@@ -10,6 +10,14 @@ inline constexpr const char* StageModel = "models/menu/stage.json";
 inline constexpr const char* StageTuning = "tuning/menu";
 }  // namespace cw::MainMenuLayouts
 
+// The windows' root objects, as their files name them.
+namespace cw::MainMenuWindows {
+inline constexpr const char* Main = "MainMenu";
+inline constexpr const char* LevelSelect = "LevelSelect";
+inline constexpr const char* Shop = "ShopWindow";
+inline constexpr const char* Options = "OptionsWindow";
+}  // namespace cw::MainMenuWindows
+
 namespace cw::MainMenuTemplates {
 // Templates of the layout files.
 inline constexpr const char* LevelButton = "LevelButton";
