@@ -106,7 +106,8 @@ TEST_P(MainMenuPictureTest, TheShopShowsItsSlotsAndThePreview) {
   EXPECT_TRUE(shop->actionBar->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MainMenuPictureTest, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(800, 450)));
+INSTANTIATE_TEST_SUITE_P(Sizes, MainMenuPictureTest, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(800, 450)),
+                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
 
 }  // namespace
 }  // namespace cw::sdl
