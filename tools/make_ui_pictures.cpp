@@ -1,5 +1,6 @@
 // Draws the interface pictures: the joystick's base ring and knob, the round button, a rounded
-// panel, and the pictures that menu windows slice into nine parts (panel, button, soft shadow).
+// panel, the menus' coin and padlock, and the pictures that menu windows slice into nine parts
+// (panel, button, soft shadow).
 // White and grey only, so the interface tints them; edges are smoothed over one pixel. The same
 // program always writes the same files.
 #include <algorithm>
@@ -113,6 +114,31 @@ Rgba slicedShadow(float x, float y, float pixel) {
   return {1.0f, 1.0f, 1.0f, fall};
 }
 
+// 64 px: a coin face, tinted gold by the interface: a light disc, a darker rim and an inner
+// ring, lit from the top-left so it reads as metal.
+Rgba coin(float x, float y, float pixel) {
+  const float d = std::hypot(x, y);
+  const float disc = inside(d, 0.94f, pixel);
+  const float rim = 1.0f - inside(d, 0.8f, pixel);
+  const float ring = inside(d, 0.66f, pixel) * (1.0f - inside(d, 0.58f, pixel));
+  const float light = 0.88f + 0.12f * (y - x) * 0.5f;
+  const float grey = light * (1.0f - 0.22f * rim - 0.18f * ring);
+  return {grey, grey, grey, disc};
+}
+
+// 64 px: a padlock, a rounded body under a shackle, drawn over a locked level's picture.
+Rgba padlock(float x, float y, float pixel) {
+  const float bodyX = std::max(std::fabs(x) - 0.5f, 0.0f);
+  const float bodyY = std::max(std::fabs(y + 0.3f) - 0.36f, 0.0f);
+  const float body = inside(std::hypot(bodyX, bodyY), 0.14f, pixel);
+  const float shackleY = std::max(y - 0.22f, 0.0f);
+  const float shackleD = std::fabs(std::hypot(x, shackleY) - 0.38f);
+  const float shackle = (y > -0.1f ? 1.0f : 0.0f) * inside(shackleD, 0.1f, pixel);
+  const float keyhole = inside(std::hypot(x, y + 0.25f), 0.1f, pixel);
+  const float grey = 1.0f - 0.7f * keyhole * body;
+  return {grey, grey, grey, std::max(body, shackle)};
+}
+
 std::vector<unsigned char> render(const Picture& picture) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(picture.size * picture.size) * 4);
   const float pixel = 2.0f / static_cast<float>(picture.size);
@@ -147,6 +173,8 @@ int main(int argc, char** argv) {
       {"panel_sliced.png", 96, slicedPanel},
       {"button_sliced.png", 64, slicedButton},
       {"shadow_sliced.png", 128, slicedShadow},
+      {"coin.png", 64, coin},
+      {"lock.png", 64, padlock},
   };
   fs::create_directories(outDir);
   for (const Picture& picture : pictures) {

@@ -10,12 +10,17 @@
 #include "platform/json/json_value.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/content_size_fitter.hpp"
+#include "platform/ui/grid_layout_group.hpp"
+#include "platform/ui/rect_mask.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_element_kinds.hpp"
 #include "platform/ui/ui_find.hpp"
 #include "platform/ui/ui_image.hpp"
+#include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "platform/ui/ui_theme.hpp"
 #include "platform/ui/ui_window_loader.hpp"
@@ -213,6 +218,18 @@ TEST_F(UiWindowLoaderTest, ProblemsNameTheFileAndTheElementAndTheRestStillBuilds
        "W/B: \"template\" entries belong in the file's \"templates\" list", "B"},
       {"a missing animation", R"({"window": {"name": "W", "animator": {"controller": "ui/none"}}})",
        "W: animator: ui/none: no such asset", ""},
+      {"a grid fixed both ways", R"({"window": {"name": "W", "children": [{"name": "G", "gridLayout": {"columns": 2, "rows": 2}}]}})",
+       "W/G: gridLayout: either \"columns\" or \"rows\", not both", "G"},
+      {"an empty grid cell", R"({"window": {"name": "W", "children": [{"name": "G", "gridLayout": {"cellSize": [0, 50]}}]}})",
+       "W/G: gridLayout: \"cellSize\" must be above [0, 0]", "G"},
+      {"a scroll view without content", R"({"window": {"name": "W", "children": [{"name": "S", "scrollRect": {}}]}})",
+       "W/S: scrollRect: \"content\" names the element that scrolls", "S"},
+      {"a scroll view over nothing", R"({"window": {"name": "W", "children": [{"name": "S", "scrollRect": {"content": "List"}}]}})",
+       "W/S: scrollRect.content: no element \"List\" below it", "S"},
+      {"a fitter of an unknown mode", R"({"window": {"name": "W", "children": [{"name": "F", "contentSizeFitter": {"vertical": "grow"}}]}})",
+       "W/F: contentSizeFitter: \"vertical\" must be one of", "F"},
+      {"a mask with settings", R"({"window": {"name": "W", "children": [{"name": "M", "mask": {"soft": true}}]}})",
+       "W/M: mask: unknown field \"soft\"", "M"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -338,6 +355,67 @@ TEST(UiThemeTest, DamagedThemesAreRefusedWithAReason) {
     EXPECT_EQ(theme.ok(), std::string(c.reason).empty()) << theme.error();
     EXPECT_NE(theme.error().find(c.reason), std::string::npos) << theme.error();
   }
+}
+
+// A scrolling grid as the level select builds it: the grid places its cells, the fitter grows the
+// content to its rows, the mask clips the viewport, and the scroll view moves the content.
+TEST_F(UiWindowLoaderTest, LayoutKindsBuildAScrollingGrid) {
+  const UiWindow window = build(R"({"window": {"name": "W", "children": [
+    {"name": "Scroll", "rect": {"anchor": [0.5, 0.5], "size": [400, 200]},
+     "scrollRect": {"content": "View/Grid", "viewport": "View", "horizontal": false, "scrollSensitivity": 25},
+     "children": [{"name": "View", "mask": {}, "children": [
+       {"name": "Grid", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 10]},
+        "gridLayout": {"cellSize": [100, 80], "spacing": [10, 20], "padding": [5, 6, 7, 8],
+                       "childAlignment": "upperCenter", "startCorner": "lowerRight", "startAxis": "vertical", "columns": 3},
+        "contentSizeFitter": {"vertical": "preferred"},
+        "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}]}]}]}]}})");
+  ASSERT_TRUE(window.ok()) << window.errors.front();
+  auto* scroll = FindUiComponent<ScrollRect>(window.root, "Scroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->content, FindUiComponent<RectTransform>(window.root, "Scroll/View/Grid"));
+  EXPECT_EQ(scroll->viewport, FindUiComponent<RectTransform>(window.root, "Scroll/View"));
+  EXPECT_FALSE(scroll->horizontal);
+  EXPECT_TRUE(scroll->vertical) << "left as it was";
+  EXPECT_EQ(scroll->scrollSensitivity, 25.0f);
+  EXPECT_NE(FindUiComponent<RectMask>(window.root, "Scroll/View"), nullptr);
+
+  auto* grid = FindUiComponent<GridLayoutGroup>(window.root, "Scroll/View/Grid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->cellSize, glm::vec2(100, 80));
+  EXPECT_EQ(grid->spacing, glm::vec2(10, 20));
+  EXPECT_EQ(grid->padding.left, 5.0f);
+  EXPECT_EQ(grid->padding.right, 6.0f);
+  EXPECT_EQ(grid->padding.top, 7.0f);
+  EXPECT_EQ(grid->padding.bottom, 8.0f);
+  EXPECT_EQ(grid->childAlignment, TextAnchor::UpperCenter);
+  EXPECT_EQ(grid->startCorner, GridLayoutGroup::Corner::LowerRight);
+  EXPECT_EQ(grid->startAxis, GridLayoutGroup::Axis::Vertical);
+  EXPECT_EQ(grid->constraint, GridLayoutGroup::Constraint::FixedColumnCount);
+  EXPECT_EQ(grid->constraintCount, 3);
+  auto* fitter = FindUiComponent<ContentSizeFitter>(window.root, "Scroll/View/Grid");
+  ASSERT_NE(fitter, nullptr);
+  EXPECT_EQ(fitter->verticalFit, ContentSizeFitter::FitMode::PreferredSize);
+  EXPECT_EQ(fitter->horizontalFit, ContentSizeFitter::FitMode::Unconstrained);
+
+  // Laid out: four cells in three columns make two rows, so the fitter makes the content
+  // 7 + 80 + 20 + 80 + 8 high.
+  UiSystem::Of(*engine).BuildDrawList({1280.0f, 720.0f});
+  const UiRect content = ScreenRectOf(*FindUiElement(window.root, "Scroll/View/Grid"), {1280.0f, 720.0f});
+  EXPECT_FLOAT_EQ(content.size().y, 195.0f);
+}
+
+TEST_F(UiWindowLoaderTest, ARowsGridAndATemplatesCopyKeepWhatTheCopyDoesNotName) {
+  const UiWindow window = build(R"({
+    "templates": [{"template": "Row", "gridLayout": {"cellSize": [50, 50], "rows": 1}}],
+    "window": {"name": "W", "children": [{"name": "R", "instance": "Row", "gridLayout": {"spacing": [4, 0]}}]}})");
+  ASSERT_TRUE(window.ok()) << window.errors.front();
+  auto* grid = FindUiComponent<GridLayoutGroup>(window.root, "R");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->constraint, GridLayoutGroup::Constraint::FixedRowCount);
+  EXPECT_EQ(grid->constraintCount, 1);
+  EXPECT_EQ(grid->cellSize, glm::vec2(50, 50));
+  EXPECT_EQ(grid->spacing, glm::vec2(4, 0));
+  EXPECT_EQ(window.root->FindChild("R")->GetComponents<GridLayoutGroup>().size(), 1u) << "one grid, changed";
 }
 
 }  // namespace

@@ -88,5 +88,7 @@ class UiElementKinds {
 
 // image, text, button, toggle, slider, canvas, canvasGroup, animator: see assets/ui/README.md.
 void RegisterStandardUiKinds(UiElementKinds& kinds);
+// gridLayout, scrollRect, mask, contentSizeFitter (ui_layout_kinds.cpp); the standard kinds include them.
+void RegisterLayoutUiKinds(UiElementKinds& kinds);
 
 }  // namespace cw

@@ -316,6 +316,7 @@ void RegisterStandardUiKinds(UiElementKinds& kinds) {
   kinds.Register("toggle", parseToggle);
   kinds.Register("slider", parseSlider);
   kinds.Register("animator", parseAnimator);
+  RegisterLayoutUiKinds(kinds);
 }
 
 }  // namespace cw

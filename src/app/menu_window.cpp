@@ -1,0 +1,38 @@
+#include "app/menu_window.hpp"
+
+#include "game/menu_windows.hpp"
+#include "game/selection_window_animation.hpp"
+#include "platform/anim/animator.hpp"
+#include "platform/engine.hpp"
+#include "platform/ui/canvas.hpp"
+
+namespace cw {
+
+void MenuWindow::Open() {
+  gameObject()->SetActive(true);
+  StopAllCoroutines();
+  open_ = true;
+  if (auto* group = gameObject()->GetComponent<CanvasGroup>()) group->blocksRaycasts = true;
+  PlayWindowState(gameObject()->GetComponent<Animator>(), WindowStates::Open);
+}
+
+void MenuWindow::Close() {
+  if (!open_) return;
+  open_ = false;
+  Animator* animator = gameObject()->GetComponent<Animator>();
+  PlayWindowState(animator, WindowStates::Close);
+  float seconds = 0.0f;
+  if (animator && animator->controller) {
+    if (const auto* state = animator->controller->find(WindowStates::Close); state && state->clip) {
+      seconds = state->clip->length;
+    }
+  }
+  StartCoroutine(afterClosing(seconds));
+}
+
+Routine MenuWindow::afterClosing(float seconds) {
+  co_await WaitForSeconds{seconds};
+  if (onClosed) onClosed();
+}
+
+}  // namespace cw
