@@ -58,6 +58,21 @@ InputFrame& InputFrame::PressKey(Key key) {
   return *this;
 }
 
+InputFrame& InputFrame::Tap(Key key) {
+  if (key < Key::Count) pressedKeys.set(static_cast<std::size_t>(key));
+  return *this;
+}
+
+InputFrame& InputFrame::TapMouseButton(int button) {
+  if (validButton(button)) pressedMouseButtons.set(static_cast<std::size_t>(button));
+  return *this;
+}
+
+InputFrame& InputFrame::TapButton(std::string name) {
+  pressedButtons.insert(std::move(name));
+  return *this;
+}
+
 float InputFrame::axis(std::string_view name) const {
   auto it = axes.find(name);
   return it == axes.end() ? 0.0f : it->second;
@@ -81,26 +96,37 @@ void Input::BeginFrame(const InputFrame& frame) {
 }
 
 bool Input::GetKey(Key key) const { return current_.held(key); }
-bool Input::GetKeyDown(Key key) const { return GetKey(key) && !previous_.held(key); }
-bool Input::GetKeyUp(Key key) const { return !current_.held(key) && previous_.held(key); }
+bool Input::GetKeyDown(Key key) const {
+  if (key >= Key::Count) return false;
+  const auto k = static_cast<std::size_t>(key);
+  return current_.pressedKeys.test(k) || (current_.keys.test(k) && !previous_.keys.test(k));
+}
+bool Input::GetKeyUp(Key key) const {
+  if (key >= Key::Count) return false;
+  const auto k = static_cast<std::size_t>(key);
+  return !current_.keys.test(k) && (previous_.keys.test(k) || previous_.pressedKeys.test(k));
+}
 
 bool Input::GetMouseButton(int button) const {
   return validButton(button) && current_.mouseButtons.test(static_cast<std::size_t>(button));
 }
 bool Input::GetMouseButtonDown(int button) const {
-  return GetMouseButton(button) && !previous_.mouseButtons.test(static_cast<std::size_t>(button));
+  if (!validButton(button)) return false;
+  const auto b = static_cast<std::size_t>(button);
+  return current_.pressedMouseButtons.test(b) || (current_.mouseButtons.test(b) && !previous_.mouseButtons.test(b));
 }
 bool Input::GetMouseButtonUp(int button) const {
-  return validButton(button) && !current_.mouseButtons.test(static_cast<std::size_t>(button)) &&
-         previous_.mouseButtons.test(static_cast<std::size_t>(button));
+  if (!validButton(button)) return false;
+  const auto b = static_cast<std::size_t>(button);
+  return !current_.mouseButtons.test(b) && (previous_.mouseButtons.test(b) || previous_.pressedMouseButtons.test(b));
 }
 
 bool Input::GetButton(std::string_view name) const { return held(current_.buttons, name); }
 bool Input::GetButtonDown(std::string_view name) const {
-  return held(current_.buttons, name) && !held(previous_.buttons, name);
+  return held(current_.pressedButtons, name) || (held(current_.buttons, name) && !held(previous_.buttons, name));
 }
 bool Input::GetButtonUp(std::string_view name) const {
-  return !held(current_.buttons, name) && held(previous_.buttons, name);
+  return !held(current_.buttons, name) && (held(previous_.buttons, name) || held(previous_.pressedButtons, name));
 }
 
 }  // namespace cw

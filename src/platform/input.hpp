@@ -1,7 +1,8 @@
 #pragma once
 // Input as the game reads it. A backend (the SDL window, or a script in headless runs)
 // describes each frame completely in an InputFrame; Input keeps it and the frame before,
-// so "down" and "up" are the edges between the two.
+// so "down" and "up" are the edges between the two; a press within a frame is a down too,
+// and when let go before the frame ended, an up in the next.
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,11 @@ struct InputFrame {
   glm::vec2 scrollDelta{0.0f};
   // The frame's typing, with every key press (auto-repeats too) in between.
   std::vector<TypedInput> typing;
+  // What went down during the frame, whether still held at its end or not: a tap let go
+  // before the frame ends is found here alone, and still counts as a press.
+  std::bitset<kKeyCount> pressedKeys;
+  std::bitset<kMouseButtonCount> pressedMouseButtons;
+  std::set<std::string, std::less<>> pressedButtons;
 
   // Builders, so a script reads as the input it describes.
   InputFrame& Hold(Key key);
@@ -80,6 +86,10 @@ struct InputFrame {
   InputFrame& Type(std::string text);
   // The key held in this frame and pressed once in its typing.
   InputFrame& PressKey(Key key);
+  // Pressed and let go within this frame.
+  InputFrame& Tap(Key key);
+  InputFrame& TapMouseButton(int button);
+  InputFrame& TapButton(std::string name);
 
   bool held(Key key) const { return key < Key::Count && keys.test(static_cast<std::size_t>(key)); }
   float axis(std::string_view name) const;

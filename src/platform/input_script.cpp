@@ -19,6 +19,13 @@ InputFrame CanonicalInputFrame(InputFrame frame) {
   std::erase_if(frame.touches, [&ids](const TouchPoint& t) { return !ids.insert(t.id).second; });
   for (TouchPoint& t : frame.touches) t.position = finite(t.position);
   frame.typing.clear();
+  // A press within the frame is held through it: the same down this frame and up the next.
+  frame.keys |= frame.pressedKeys;
+  frame.mouseButtons |= frame.pressedMouseButtons;
+  frame.buttons.merge(frame.pressedButtons);
+  frame.pressedKeys.reset();
+  frame.pressedMouseButtons.reset();
+  frame.pressedButtons.clear();
   frame.scrollDelta = glm::vec2(0.0f);
   return frame;
 }

@@ -65,7 +65,10 @@ class InputScript {
 
 // A frame as a script holds it: axes at 0 left out (the game reads 0 for an axis it is not
 // given), numbers that are not finite as 0, and of two fingers with one id the first. The
-// typing and the wheel's notches are left out: the format has no words for them yet.
+// typing and the wheel's notches are left out: the format has no words for them yet. Presses
+// within the frame are derived, not kept: a key, mouse button or named button pressed in the
+// frame is written as held through it, which plays back as the same down and up; only a
+// second press of one held on from the frame before is lost.
 InputFrame CanonicalInputFrame(InputFrame frame);
 
 struct InputScriptResult {

@@ -184,6 +184,17 @@ TEST_F(FirstPersonControllerTest, ViewSwitchSetsThePitchLimits) {
   EXPECT_EQ(fpc->m_MouseLook.MaximumX, 90.0f);
 }
 
+// Six quick taps of V, each pressed and let go within one frame, are six view switches.
+TEST_F(FirstPersonControllerTest, EveryQuickTapOfVSwitchesTheView) {
+  int switches = 0;
+  for (int i = 0; i < 6; ++i) {
+    const bool before = fpc->thirdPersonMode;
+    hold(InputFrame{}.Tap(Key::V), 1);
+    switches += fpc->thirdPersonMode != before;
+  }
+  EXPECT_EQ(switches, 6);
+}
+
 TEST_F(FirstPersonControllerTest, DeathFreezesAndTheWorldRespawnsAtTheSpawn) {
   fpc->playerOffset.y = position().y + 25.0f;
   hold(InputFrame{}, 2);  // the character dies in one frame, the world moves it back in the next

@@ -176,6 +176,16 @@ struct ErrorCase {
   std::string message;
 };
 
+// Scripts have no word for a tap; held through its frame, it plays back as the same press.
+TEST(InputScriptTest, ATapIsWrittenAsHeldThroughItsFrame) {
+  const InputScript script =
+      InputScript::FromFrames({InputFrame{}.Tap(Key::V).TapMouseButton(0).TapButton("Jump"), InputFrame{}});
+  const InputScriptResult read = ParseInputScript(WriteInputScript(script));
+  ASSERT_TRUE(read) << read.error;
+  const std::vector<InputFrame> expected = {InputFrame{}.Hold(Key::V).HoldMouseButton(0).HoldButton("Jump"), InputFrame{}};
+  EXPECT_EQ(read.script.Frames(), expected);
+}
+
 TEST(InputScriptTest, BadScriptsNameTheLineAndTheFault) {
   const std::string h = "cubeworth-input 1\n";
   const std::string half = "x" + std::to_string(MAX_INPUT_SCRIPT_FRAMES / 2 + 1) + "\n";

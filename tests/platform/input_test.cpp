@@ -35,6 +35,46 @@ TEST(InputTest, DownAndUpAreEdgesBetweenFrames) {
   }
 }
 
+// A press let go within its frame is a down in that frame and an up in the next; a press
+// held on is one down, and one made again after a let-go within a frame is another.
+TEST(InputTest, PressesWithinAFrameCountAsDownThenUp) {
+  const auto tap = [] { return InputFrame{}.Tap(Key::V).TapMouseButton(0).TapButton("Jump"); };
+  const auto hold = [] { return InputFrame{}.Hold(Key::V).HoldMouseButton(0).HoldButton("Jump"); };
+  struct Case {
+    InputFrame frame;
+    bool held, down, up;
+  };
+  const std::vector<Case> cases = {
+      {tap(), false, true, false},  {tap(), false, true, true},   {{}, false, false, true},
+      {{}, false, false, false},    {hold(), true, true, false},  {hold(), true, false, false},
+      {[&] {
+         InputFrame again = hold();
+         again.pressedKeys = tap().pressedKeys;
+         again.pressedMouseButtons = tap().pressedMouseButtons;
+         again.pressedButtons = tap().pressedButtons;
+         return again;
+       }(),
+       true, true, false},
+      {{}, false, false, true},
+  };
+
+  Input input;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    input.BeginFrame(cases[i].frame);
+    const Case& e = cases[i];
+    SCOPED_TRACE("frame " + std::to_string(i));
+    EXPECT_EQ(input.GetKey(Key::V), e.held);
+    EXPECT_EQ(input.GetKeyDown(Key::V), e.down);
+    EXPECT_EQ(input.GetKeyUp(Key::V), e.up);
+    EXPECT_EQ(input.GetMouseButton(0), e.held);
+    EXPECT_EQ(input.GetMouseButtonDown(0), e.down);
+    EXPECT_EQ(input.GetMouseButtonUp(0), e.up);
+    EXPECT_EQ(input.GetButton("Jump"), e.held);
+    EXPECT_EQ(input.GetButtonDown("Jump"), e.down);
+    EXPECT_EQ(input.GetButtonUp("Jump"), e.up);
+  }
+}
+
 TEST(InputTest, UnknownNamesAndOutOfRangeValuesReadAsNothing) {
   Input input;
   input.BeginFrame(InputFrame{}.SetAxis("Mouse X", 2.5f).HoldMouseButton(99).Hold(Key::Count));

@@ -118,6 +118,19 @@ TEST_F(OnScreenControlsTest, VirtualButtonsReportDownHeldAndUpOverFrames) {
   EXPECT_EQ(engine.input().GetAxis(LookX), 0.0f);
 }
 
+// A click pressed and let go between two frames still presses the button once.
+TEST_F(OnScreenControlsTest, AButtonTappedBetweenTwoFramesIsPressedOnce) {
+  for (const char* name : {Jump, ThirdPerson}) {
+    SCOPED_TRACE(name);
+    step(InputFrame{}.SetMousePosition(buttonCentre(name)).TapMouseButton(0));
+    EXPECT_TRUE(engine.input().GetButtonDown(name));
+    EXPECT_FALSE(engine.input().GetButton(name));
+    step(InputFrame{}.SetMousePosition(buttonCentre(name)));
+    EXPECT_FALSE(engine.input().GetButtonDown(name));
+    EXPECT_TRUE(engine.input().GetButtonUp(name));
+  }
+}
+
 TEST_F(OnScreenControlsTest, StickAndButtonsWorkWithSeveralFingersAtOnce) {
   const glm::vec2 right = stickCentre() + glm::vec2(layout.joystickRadius, 0);
   step(touchAt(0, right).Touch(1, buttonCentre(Jump)));

@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/sdl/window_runner.hpp"
+#include "platform/ui/control_bindings.hpp"
 #include "support/temp_dir.hpp"
 #include "window_fixture.hpp"
 
@@ -85,6 +86,39 @@ TEST(EventPumpTest, EventsBecomeHeldKeysButtonsAndPerFrameAxes) {
   push(windowEvent(SDL_WINDOWEVENT_CLOSE));
   pump.Poll();
   EXPECT_TRUE(pump.quitRequested());
+}
+
+// A key or button pressed and released between two frames still presses once: down in the
+// next frame, up in the one after.
+TEST(EventPumpTest, ATapWithinOneFrameIsOnePress) {
+  auto window = testing::OpenTestWindow(smallWindow());
+  ASSERT_NE(window, nullptr) << "no window: run the window tests under xvfb-run";
+  SdlEventPump pump(*window);
+  pump.Poll();
+  Input input;
+
+  push(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_V));
+  push(keyEvent(SDL_KEYUP, SDL_SCANCODE_V));
+  SDL_Event click{};
+  click.button.button = SDL_BUTTON_LEFT;
+  click.type = SDL_MOUSEBUTTONDOWN;
+  push(click);
+  click.type = SDL_MOUSEBUTTONUP;
+  push(click);
+  input.BeginFrame(pump.Poll());
+  EXPECT_TRUE(input.GetKeyDown(Key::V));
+  EXPECT_TRUE(input.GetButtonDown(ControlNames::ThirdPerson));
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_FALSE(input.GetKeyUp(Key::V));
+
+  input.BeginFrame(pump.Poll());
+  EXPECT_FALSE(input.GetKeyDown(Key::V));
+  EXPECT_TRUE(input.GetKeyUp(Key::V));
+  EXPECT_TRUE(input.GetButtonUp(ControlNames::ThirdPerson));
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+
+  input.BeginFrame(pump.Poll());
+  EXPECT_FALSE(input.GetKeyUp(Key::V));
 }
 
 TEST(WindowRunnerTest, DrawsTheSceneEachFrameUntilTheWindowCloses) {

@@ -76,6 +76,10 @@ InputFrame SdlEventPump::PollDevices() {
   frame.pointerLocked = window_.pointerLocked();
   frame.scrollDelta = scroll_;
   frame.typing = std::move(typing_);
+  frame.pressedKeys = pressedKeys_;
+  frame.pressedMouseButtons = pressedButtons_;
+  pressedKeys_.reset();
+  pressedButtons_.reset();
   scroll_ = glm::vec2(0.0f);
   typing_.clear();
   return frame;
@@ -114,6 +118,8 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
       if (const auto key = keyFor(event.key.keysym.scancode)) {
         keys_.set(static_cast<std::size_t>(*key), event.type == SDL_KEYDOWN);
         if (event.type == SDL_KEYDOWN) typing_.push_back({std::string(), *key});
+        // A repeat is the same press still held.
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) pressedKeys_.set(static_cast<std::size_t>(*key));
       }
       // Only while a text field listens, so playing with Control and V held never reads the clipboard.
       if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_V &&
@@ -132,6 +138,7 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
       if (const auto button = buttonFor(event.button.button)) {
         buttons_.set(static_cast<std::size_t>(*button), event.type == SDL_MOUSEBUTTONDOWN);
+        if (event.type == SDL_MOUSEBUTTONDOWN) pressedButtons_.set(static_cast<std::size_t>(*button));
       }
       mousePosition_ = toScreenPoint(event.button.x, event.button.y);
       break;

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the window's events into one InputFrame per frame. Keys and mouse buttons are held
-// from their press to their release (all released when the window loses focus); mouse motion
+// from their press to their release (all released when the window loses focus), and every
+// press is noted in the frame it happened in, so a quick tap is not lost; mouse motion
 // and the wheel are summed over the frame into the axes "Mouse X", "Mouse Y" (up positive)
 // and "Mouse ScrollWheel", 0.1 per pixel or wheel notch; the key axes come from ApplyKeyAxes
 // and the on-screen control keys from MirrorDesktopControls. The wheel also arrives whole as
@@ -48,6 +49,8 @@ class SdlEventPump {
   const SdlWindow& window_;
   std::bitset<kKeyCount> keys_;
   std::bitset<kMouseButtonCount> buttons_;
+  std::bitset<kKeyCount> pressedKeys_;
+  std::bitset<kMouseButtonCount> pressedButtons_;
   glm::vec2 mousePosition_{0.0f};
   glm::vec2 scroll_{0.0f};
   std::vector<TypedInput> typing_;

@@ -21,6 +21,10 @@ void MirrorDesktopControls(InputFrame& frame, const std::vector<KeyButton>& tabl
     if (std::any_of(entry.keys.begin(), entry.keys.end(), [&frame](Key k) { return frame.held(k); })) {
       frame.buttons.insert(entry.button);
     }
+    if (std::any_of(entry.keys.begin(), entry.keys.end(),
+                    [&frame](Key k) { return frame.pressedKeys.test(static_cast<std::size_t>(k)); })) {
+      frame.pressedButtons.insert(entry.button);
+    }
   }
   if (frame.pointerLocked) {
     frame.axes[ControlNames::LookX] += frame.axis(AxisNames::MouseX);

@@ -82,6 +82,18 @@ void LookPad::WriteInput(InputFrame& frame) {
 
 void VirtualButton::WriteInput(InputFrame& frame) {
   if (pressed() && !buttonName.empty()) frame.buttons.insert(buttonName);
+  if (struck_ && !buttonName.empty()) frame.pressedButtons.insert(buttonName);
+  struck_ = false;
+}
+
+void VirtualButton::OnPointerDown(const PointerEvent& event) {
+  Selectable::OnPointerDown(event);
+  struck_ = true;
+}
+
+void VirtualButton::OnDisable() {
+  Selectable::OnDisable();
+  struck_ = false;
 }
 
 void OnScreenControls::SetVisible(bool visible) {

@@ -68,6 +68,14 @@ class VirtualButton : public Selectable, public InputWriter {
   std::string buttonName;
 
   void WriteInput(InputFrame& frame) override;
+  void OnPointerDown(const PointerEvent& event) override;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  // Pressed since the last frame was written, so a tap let go before then still counts.
+  bool struck_ = false;
 };
 
 // The set's root. Hiding it (desktop players may) releases every control.
