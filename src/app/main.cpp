@@ -44,7 +44,14 @@ struct Options {
   std::string input;   // an input script to play instead of the devices
   std::string record;  // where to record the devices' input
   bool reportPosition = false;
+  bool verbose = false;
 };
+
+// Through the log, so the log file keeps why a run stopped.
+int fail(int status, const std::string& message) {
+  cw::Log::Error("cubeworth: " + message);
+  return status;
+}
 
 // The level scenes read GameManager when they start, so the choice is written before the first frame.
 void chooseLevel(cw::Engine& engine, const Options& options) {
@@ -103,19 +110,17 @@ int main(int argc, char** argv) {
   app.add_option("--input", options.input, "play this input script instead of the keyboard, mouse and touches");
   app.add_option("--record", options.record, "record the keyboard, mouse and touches of a window run to this input script");
   app.add_flag("--report-position", options.reportPosition, "print the character's position when the run ends");
+  app.add_flag("--verbose", options.verbose, "print every log line, not only warnings and errors");
   CLI11_PARSE(app, argc, argv);
+  cw::Log::SetConsoleLevel(options.verbose ? cw::LogLevel::Info : cw::LogLevel::Warning);
 
   if (!options.record.empty() && (options.headless || !options.input.empty())) {
-    std::cerr << "cubeworth: --record records a person playing in the window; it goes with neither --headless nor --input\n";
-    return 2;
+    return fail(2, "--record records a person playing in the window; it goes with neither --headless nor --input");
   }
   std::optional<cw::InputScript> script;
   if (!options.input.empty()) {
     cw::InputScriptResult read = cw::ReadInputScript(options.input);
-    if (!read) {
-      std::cerr << "cubeworth: " << read.error << "\n";
-      return 1;
-    }
+    if (!read) return fail(1, read.error);
     script = std::move(read.script);
   }
 
@@ -140,10 +145,7 @@ int main(int argc, char** argv) {
 #endif
 
   if (options.scene.empty()) options.scene = options.level.empty() ? cw::SceneNames::Startup : cw::SceneNames::Play;
-  if (!engine.scenes().LoadScene(options.scene)) {
-    std::cerr << "cubeworth: unknown scene " << options.scene << "\n";
-    return 2;
-  }
+  if (!engine.scenes().LoadScene(options.scene)) return fail(2, "unknown scene " + options.scene);
   chooseLevel(engine, options);
   int frames = options.frames;
   // A run that would stop on its own plays a script to its end.
@@ -156,10 +158,7 @@ int main(int argc, char** argv) {
     if (!options.record.empty()) {
       std::string error;
       recorder = cw::InputRecorder::Open(options.record, error);
-      if (!recorder) {
-        std::cerr << "cubeworth: " << error << "\n";
-        return 1;
-      }
+      if (!recorder) return fail(1, error);
       window->SetDeviceListener([&recorder](const cw::InputFrame& frame) { recorder->Record(frame); });
     }
     if (script) window->PlayScript(played);
@@ -167,20 +166,15 @@ int main(int argc, char** argv) {
     applyView(engine, options);
     window->Run(frames < 0 ? -1 : std::max(frames - 1, 0));
     if (options.reportPosition) reportPosition(engine);
-    if (std::string error; recorder && !recorder->Finish(error)) {
-      std::cerr << "cubeworth: " << error << "\n";
-      return 1;
-    }
+    if (std::string error; recorder && !recorder->Finish(error)) return fail(1, error);
     if (!options.screenshot.empty() && !window->device().Screenshot(options.screenshot)) {
-      std::cerr << "cubeworth: could not write " << options.screenshot << "\n";
-      return 1;
+      return fail(1, "could not write " + options.screenshot);
     }
     return 0;
   }
 #endif
   if (!options.screenshot.empty() || !options.record.empty()) {
-    std::cerr << "cubeworth: " << (options.record.empty() ? "a screenshot" : "a recording") << " needs a window\n";
-    return 1;
+    return fail(1, std::string(options.record.empty() ? "a screenshot" : "a recording") + " needs a window");
   }
   for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
     engine.Step(1.0f / 60.0f, played.FrameAt(i));
