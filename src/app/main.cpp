@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -53,6 +55,24 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
+// CLI11 reads "nan" and "inf" as numbers; a camera placed there shows nothing.
+const CLI::Validator kFinite(
+    [](std::string& text) {
+      char* end = nullptr;
+      const double value = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !std::isfinite(value)) return "not a finite number: " + text;
+      return std::string();
+    },
+    "FINITE");
+
+const CLI::Validator kPng(
+    [](std::string& file) {
+      const std::string ext = std::filesystem::path(file).extension().string();
+      if (ext != ".png" && ext != ".PNG") return "screenshots are saved as PNG; give a .png file: " + file;
+      return std::string();
+    },
+    "PNG");
+
 // The level scenes read GameManager when they start, so the choice is written before the first frame.
 void chooseLevel(cw::Engine& engine, const Options& options) {
   cw::GameManager* gm = cw::GameManager::Instance(engine);
@@ -100,13 +120,14 @@ int main(int argc, char** argv) {
   app.add_option("--scene", options.scene, "scene to start (default: the start-up scene, or the play scene with --level)");
   app.add_option("--level", options.level, "built-in level to play (default: the first)");
   app.add_flag("--headless", options.headless, "run without a window");
-  app.add_option("--frames", options.frames, "stop after this many frames");
-  app.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file and exit");
-  app.add_option("--width", options.width, "window width")->capture_default_str();
-  app.add_option("--height", options.height, "window height")->capture_default_str();
-  app.add_option("--view", options.view, "camera yaw and pitch in degrees at start")->expected(2);
+  // -1 is the default: until the window is closed (60 frames headless or with a screenshot).
+  app.add_option("--frames", options.frames, "stop after this many frames (-1: until closed)")->check(CLI::Range(-1, INT_MAX));
+  app.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file and exit")->check(kPng);
+  app.add_option("--width", options.width, "window width")->capture_default_str()->check(CLI::Range(1, 16384));
+  app.add_option("--height", options.height, "window height")->capture_default_str()->check(CLI::Range(1, 16384));
+  app.add_option("--view", options.view, "camera yaw and pitch in degrees at start")->expected(2)->check(kFinite);
   app.add_flag("--third-person", options.thirdPerson, "start in the third-person view");
-  app.add_option("--at", options.at, "camera position x y z at start")->expected(3);
+  app.add_option("--at", options.at, "camera position x y z at start")->expected(3)->check(kFinite);
   app.add_option("--input", options.input, "play this input script instead of the keyboard, mouse and touches");
   app.add_option("--record", options.record, "record the keyboard, mouse and touches of a window run to this input script");
   app.add_flag("--report-position", options.reportPosition, "print the character's position when the run ends");

@@ -1,4 +1,4 @@
-// What the game binary prints while it runs.
+// The game binary's answer to flags it cannot use, and what it prints while it runs.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -62,6 +62,30 @@ class GameBinaryFlagsTest : public ::testing::Test {
 
   cw::test::TempDir dir;
 };
+
+TEST_F(GameBinaryFlagsTest, BadFlagStopsTheRunBeforeItStarts) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--width", "0"},          {"--height", "-720"},        {"--width", "wide"},
+      {"--frames", "-5"},        {"--screenshot", "shot.jpg"}, {"--screenshot", "shot"},
+      {"--at", "1", "nan", "3"}, {"--at", "1", "2", "inf"},   {"--at", "1", "2x", "3"},
+      {"--at", "1", "2"},        {"--view", "-inf", "0"},     {"--view", "20", "up"},
+  };
+  for (const auto& flag : cases) {
+    std::vector<std::string> args = headless(flag);
+    args.push_back("--report-position");
+    const GameRun run = runGame(args);
+    EXPECT_NE(run.status, 0) << flag[0] << ' ' << flag[1] << ": " << run.output;
+    EXPECT_NE(run.output.find(flag[0]), std::string::npos) << "the message names the flag: " << run.output;
+    EXPECT_EQ(run.output.find("position"), std::string::npos) << "the game ran: " << run.output;
+  }
+}
+
+TEST_F(GameBinaryFlagsTest, UntilClosedAndZeroFramesAreAccepted) {
+  for (const std::string frames : {"-1", "0"}) {
+    const GameRun run = runGame(headless({"--level", "level_1", "--frames", frames}));
+    EXPECT_EQ(run.status, 0) << frames << ": " << run.output;
+  }
+}
 
 TEST_F(GameBinaryFlagsTest, ConsoleShowsEveryLogLineOnlyWhenVerbose) {
   const fs::path logFile = dir.path() / "data" / "Cubeworth.log";
