@@ -55,6 +55,12 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
 // CLI11 reads "nan" and "inf" as numbers; a camera placed there shows nothing.
 const CLI::Validator kFinite(
     [](std::string& text) {
@@ -111,6 +117,19 @@ void reportPosition(const cw::Engine& engine) {
   std::cout << "position " << p.x << ' ' << p.y << ' ' << p.z << '\n';
 }
 
+// A level scene whose file could not be read starts no world and would show an empty sky.
+bool levelStarted(const cw::Engine& engine) {
+  const cw::World* world = cw::World::Instance(engine);
+  return !world || world->worldData != nullptr;
+}
+
+int failedLevel(cw::Engine& engine, const Options& options) {
+  const cw::GameManager* gm = cw::GameManager::Instance(engine);
+  const std::string level = gm ? gm->loadName : options.level;
+  return fail(1, "level " + level + " could not be loaded; the levels are " +
+                     joined(engine.assets().List(cw::LevelFolders::BuiltIn)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +171,10 @@ int main(int argc, char** argv) {
   cw::RegisterScenes(engine);
   cw::InstallHouseAds(engine);
   engine.SetService<cw::Analytics>(cw::FileAnalytics::InDataDirectory(engine.files()));
+  const auto levels = engine.assets().List(cw::LevelFolders::BuiltIn);
+  if (!options.level.empty() && std::find(levels.begin(), levels.end(), options.level) == levels.end()) {
+    return fail(2, "unknown level " + options.level + "; the levels are " + joined(levels));
+  }
 
 #ifdef CUBEWORTH_WITH_WINDOW
   std::unique_ptr<cw::sdl::WindowRunner> window;
@@ -184,6 +207,7 @@ int main(int argc, char** argv) {
     }
     if (script) window->PlayScript(played);
     window->StepFrame();  // the level starts in the first frame
+    if (!levelStarted(engine)) return failedLevel(engine, options);
     applyView(engine, options);
     window->Run(frames < 0 ? -1 : std::max(frames - 1, 0));
     if (options.reportPosition) reportPosition(engine);
@@ -199,6 +223,7 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
     engine.Step(1.0f / 60.0f, played.FrameAt(i));
+    if (i == 0 && !levelStarted(engine)) return failedLevel(engine, options);
     if (i == 0) applyView(engine, options);
   }
   if (options.reportPosition) reportPosition(engine);

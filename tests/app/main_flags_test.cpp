@@ -1,4 +1,4 @@
-// The game binary's answer to flags it cannot use, and what it prints while it runs.
+// The game binary's answer to flags and levels it cannot use, and what it prints while it runs.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -27,8 +27,9 @@ std::string shellQuoted(const std::string& word) {
   return out + "'";
 }
 
-GameRun runGame(const std::vector<std::string>& args) {
-  std::string command = shellQuoted(CUBEWORTH_BINARY);
+GameRun runGame(const std::vector<std::string>& args, const std::string& assetDir = "") {
+  std::string command = assetDir.empty() ? "" : "CUBEWORTH_ASSET_DIR=" + shellQuoted(assetDir) + " ";
+  command += shellQuoted(CUBEWORTH_BINARY);
   for (const std::string& arg : args) command += " " + shellQuoted(arg);
   command += " 2>&1";
   GameRun run;
@@ -40,6 +41,8 @@ GameRun runGame(const std::vector<std::string>& args) {
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
+
+fs::path sourceAssets() { return fs::path(std::getenv("CUBEWORTH_SOURCE_DIR")) / "assets"; }
 
 // The log file's messages, without the time stamp the file puts in front.
 std::vector<std::string> logMessages(const fs::path& file) {
@@ -85,6 +88,34 @@ TEST_F(GameBinaryFlagsTest, UntilClosedAndZeroFramesAreAccepted) {
     const GameRun run = runGame(headless({"--level", "level_1", "--frames", frames}));
     EXPECT_EQ(run.status, 0) << frames << ": " << run.output;
   }
+}
+
+TEST_F(GameBinaryFlagsTest, UnknownLevelStopsTheRunNamingTheLevels) {
+  const GameRun run = runGame(headless({"--level", "level_99", "--report-position"}));
+  EXPECT_NE(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("level_99"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("level_1, level_2"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("position"), std::string::npos) << "the game ran: " << run.output;
+}
+
+TEST_F(GameBinaryFlagsTest, DamagedLevelFileStopsTheRunNamingTheLevels) {
+  // An asset folder like the game's, its first built-in level cut short.
+  const fs::path assets = dir.path() / "assets";
+  const std::string levels = "S-FgT4459";
+  fs::create_directories(assets / levels);
+  for (const auto& entry : fs::directory_iterator(sourceAssets())) {
+    if (entry.path().filename() != levels) fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  }
+  for (const auto& entry : fs::directory_iterator(sourceAssets() / levels)) {
+    fs::copy_file(entry.path(), assets / levels / entry.path().filename());
+  }
+  fs::resize_file(assets / levels / "level_1.txt", 100);
+
+  const GameRun run = runGame(headless({"--level", "level_1", "--report-position"}), assets.string());
+  EXPECT_NE(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("level level_1 could not be loaded"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("level_1, level_2"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("position"), std::string::npos) << "the game ran: " << run.output;
 }
 
 TEST_F(GameBinaryFlagsTest, ConsoleShowsEveryLogLineOnlyWhenVerbose) {
