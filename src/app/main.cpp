@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -44,7 +46,38 @@ struct Options {
   std::string input;   // an input script to play instead of the devices
   std::string record;  // where to record the devices' input
   bool reportPosition = false;
+  bool verbose = false;
 };
+
+// Through the log, so the log file keeps why a run stopped.
+int fail(int status, const std::string& message) {
+  cw::Log::Error("cubeworth: " + message);
+  return status;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
+// CLI11 reads "nan" and "inf" as numbers; a camera placed there shows nothing.
+const CLI::Validator kFinite(
+    [](std::string& text) {
+      char* end = nullptr;
+      const double value = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !std::isfinite(value)) return "not a finite number: " + text;
+      return std::string();
+    },
+    "FINITE");
+
+const CLI::Validator kPng(
+    [](std::string& file) {
+      const std::string ext = std::filesystem::path(file).extension().string();
+      if (ext != ".png" && ext != ".PNG") return "screenshots are saved as PNG; give a .png file: " + file;
+      return std::string();
+    },
+    "PNG");
 
 // The level scenes read GameManager when they start, so the choice is written before the first frame.
 void chooseLevel(cw::Engine& engine, const Options& options) {
@@ -84,6 +117,19 @@ void reportPosition(const cw::Engine& engine) {
   std::cout << "position " << p.x << ' ' << p.y << ' ' << p.z << '\n';
 }
 
+// A level scene whose file could not be read starts no world and would show an empty sky.
+bool levelStarted(const cw::Engine& engine) {
+  const cw::World* world = cw::World::Instance(engine);
+  return !world || world->worldData != nullptr;
+}
+
+int failedLevel(cw::Engine& engine, const Options& options) {
+  const cw::GameManager* gm = cw::GameManager::Instance(engine);
+  const std::string level = gm ? gm->loadName : options.level;
+  return fail(1, "level " + level + " could not be loaded; the levels are " +
+                     joined(engine.assets().List(cw::LevelFolders::BuiltIn)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,29 +139,28 @@ int main(int argc, char** argv) {
   app.add_option("--scene", options.scene, "scene to start (default: the start-up scene, or the play scene with --level)");
   app.add_option("--level", options.level, "built-in level to play (default: the first)");
   app.add_flag("--headless", options.headless, "run without a window");
-  app.add_option("--frames", options.frames, "stop after this many frames");
-  app.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file and exit");
-  app.add_option("--width", options.width, "window width")->capture_default_str();
-  app.add_option("--height", options.height, "window height")->capture_default_str();
-  app.add_option("--view", options.view, "camera yaw and pitch in degrees at start")->expected(2);
+  // -1 is the default: until the window is closed (60 frames headless or with a screenshot).
+  app.add_option("--frames", options.frames, "stop after this many frames (-1: until closed)")->check(CLI::Range(-1, INT_MAX));
+  app.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file and exit")->check(kPng);
+  app.add_option("--width", options.width, "window width")->capture_default_str()->check(CLI::Range(1, 16384));
+  app.add_option("--height", options.height, "window height")->capture_default_str()->check(CLI::Range(1, 16384));
+  app.add_option("--view", options.view, "camera yaw and pitch in degrees at start")->expected(2)->check(kFinite);
   app.add_flag("--third-person", options.thirdPerson, "start in the third-person view");
-  app.add_option("--at", options.at, "camera position x y z at start")->expected(3);
+  app.add_option("--at", options.at, "camera position x y z at start")->expected(3)->check(kFinite);
   app.add_option("--input", options.input, "play this input script instead of the keyboard, mouse and touches");
   app.add_option("--record", options.record, "record the keyboard, mouse and touches of a window run to this input script");
   app.add_flag("--report-position", options.reportPosition, "print the character's position when the run ends");
+  app.add_flag("--verbose", options.verbose, "print every log line, not only warnings and errors");
   CLI11_PARSE(app, argc, argv);
+  cw::Log::SetConsoleLevel(options.verbose ? cw::LogLevel::Info : cw::LogLevel::Warning);
 
   if (!options.record.empty() && (options.headless || !options.input.empty())) {
-    std::cerr << "cubeworth: --record records a person playing in the window; it goes with neither --headless nor --input\n";
-    return 2;
+    return fail(2, "--record records a person playing in the window; it goes with neither --headless nor --input");
   }
   std::optional<cw::InputScript> script;
   if (!options.input.empty()) {
     cw::InputScriptResult read = cw::ReadInputScript(options.input);
-    if (!read) {
-      std::cerr << "cubeworth: " << read.error << "\n";
-      return 1;
-    }
+    if (!read) return fail(1, read.error);
     script = std::move(read.script);
   }
 
@@ -126,6 +171,10 @@ int main(int argc, char** argv) {
   cw::RegisterScenes(engine);
   cw::InstallHouseAds(engine);
   engine.SetService<cw::Analytics>(cw::FileAnalytics::InDataDirectory(engine.files()));
+  const auto levels = engine.assets().List(cw::LevelFolders::BuiltIn);
+  if (!options.level.empty() && std::find(levels.begin(), levels.end(), options.level) == levels.end()) {
+    return fail(2, "unknown level " + options.level + "; the levels are " + joined(levels));
+  }
 
 #ifdef CUBEWORTH_WITH_WINDOW
   std::unique_ptr<cw::sdl::WindowRunner> window;
@@ -140,10 +189,7 @@ int main(int argc, char** argv) {
 #endif
 
   if (options.scene.empty()) options.scene = options.level.empty() ? cw::SceneNames::Startup : cw::SceneNames::Play;
-  if (!engine.scenes().LoadScene(options.scene)) {
-    std::cerr << "cubeworth: unknown scene " << options.scene << "\n";
-    return 2;
-  }
+  if (!engine.scenes().LoadScene(options.scene)) return fail(2, "unknown scene " + options.scene);
   chooseLevel(engine, options);
   int frames = options.frames;
   // A run that would stop on its own plays a script to its end.
@@ -156,34 +202,28 @@ int main(int argc, char** argv) {
     if (!options.record.empty()) {
       std::string error;
       recorder = cw::InputRecorder::Open(options.record, error);
-      if (!recorder) {
-        std::cerr << "cubeworth: " << error << "\n";
-        return 1;
-      }
+      if (!recorder) return fail(1, error);
       window->SetDeviceListener([&recorder](const cw::InputFrame& frame) { recorder->Record(frame); });
     }
     if (script) window->PlayScript(played);
     window->StepFrame();  // the level starts in the first frame
+    if (!levelStarted(engine)) return failedLevel(engine, options);
     applyView(engine, options);
     window->Run(frames < 0 ? -1 : std::max(frames - 1, 0));
     if (options.reportPosition) reportPosition(engine);
-    if (std::string error; recorder && !recorder->Finish(error)) {
-      std::cerr << "cubeworth: " << error << "\n";
-      return 1;
-    }
+    if (std::string error; recorder && !recorder->Finish(error)) return fail(1, error);
     if (!options.screenshot.empty() && !window->device().Screenshot(options.screenshot)) {
-      std::cerr << "cubeworth: could not write " << options.screenshot << "\n";
-      return 1;
+      return fail(1, "could not write " + options.screenshot);
     }
     return 0;
   }
 #endif
   if (!options.screenshot.empty() || !options.record.empty()) {
-    std::cerr << "cubeworth: " << (options.record.empty() ? "a screenshot" : "a recording") << " needs a window\n";
-    return 1;
+    return fail(1, std::string(options.record.empty() ? "a screenshot" : "a recording") + " needs a window");
   }
   for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
     engine.Step(1.0f / 60.0f, played.FrameAt(i));
+    if (i == 0 && !levelStarted(engine)) return failedLevel(engine, options);
     if (i == 0) applyView(engine, options);
   }
   if (options.reportPosition) reportPosition(engine);

@@ -12,6 +12,8 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::shared_ptr<spdlog::logger> console;
+  std::shared_ptr<spdlog::logger> errorConsole;
+  LogLevel consoleLevel = LogLevel::Info;
   std::shared_ptr<spdlog::logger> file;
   bool consoleEnabled = true;
   std::vector<LogCapture*> captures;
@@ -23,24 +25,34 @@ LogState& state() {
   return s;
 }
 
-std::shared_ptr<spdlog::logger> makeConsole() {
-  auto sink = std::make_shared<spdlog::sinks::stdout_sink_mt>();
-  auto logger = std::make_shared<spdlog::logger>("cubeworth", sink);
+std::shared_ptr<spdlog::logger> makeConsole(spdlog::sink_ptr sink) {
+  auto logger = std::make_shared<spdlog::logger>("cubeworth", std::move(sink));
   logger->set_pattern("%v");
   return logger;
 }
 
 }  // namespace
 
-void Log::Write(std::string_view message) {
+void Log::Write(std::string_view message) { write(LogLevel::Info, message); }
+void Log::Warn(std::string_view message) { write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { write(LogLevel::Error, message); }
+
+void Log::write(LogLevel level, std::string_view message) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
-  if (s.consoleEnabled) {
-    if (!s.console) s.console = makeConsole();
-    s.console->info("{}", message);
+  if (s.consoleEnabled && level >= s.consoleLevel) {
+    if (level == LogLevel::Info) {
+      if (!s.console) s.console = makeConsole(std::make_shared<spdlog::sinks::stdout_sink_mt>());
+      s.console->info("{}", message);
+    } else {
+      if (!s.errorConsole) s.errorConsole = makeConsole(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+      s.errorConsole->warn("{}", message);
+      // Warnings are the lines a person must see even if the process ends right after.
+      s.errorConsole->flush();
+    }
   }
   if (s.file) {
-    s.file->info("{}", message);
+    s.file->log(level == LogLevel::Info ? spdlog::level::info : spdlog::level::warn, "{}", message);
   }
   for (auto* capture : s.captures) capture->append(message);
 }
@@ -66,12 +78,19 @@ void Log::Flush() {
   std::lock_guard lock(s.mutex);
   if (s.file) s.file->flush();
   if (s.console) s.console->flush();
+  if (s.errorConsole) s.errorConsole->flush();
 }
 
 void Log::SetConsoleEnabled(bool enabled) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.consoleEnabled = enabled;
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.consoleLevel = level;
 }
 
 LogCapture::LogCapture() {
