@@ -1,8 +1,6 @@
 // The game binary's answer to flags and levels it cannot use, and what it prints while it runs.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,36 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "game_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-std::string shellQuoted(const std::string& word) {
-  std::string out = "'";
-  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using cw::test::GameRun;
+using cw::test::ShellQuoted;
 
 GameRun runGame(const std::vector<std::string>& args, const std::string& assetDir = "") {
-  std::string command = assetDir.empty() ? "" : "CUBEWORTH_ASSET_DIR=" + shellQuoted(assetDir) + " ";
-  command += shellQuoted(CUBEWORTH_BINARY);
-  for (const std::string& arg : args) command += " " + shellQuoted(arg);
-  command += " 2>&1";
-  GameRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return cw::test::RunGameBinary(args, assetDir.empty() ? "" : "CUBEWORTH_ASSET_DIR=" + ShellQuoted(assetDir) + " ");
 }
 
 fs::path sourceAssets() { return fs::path(std::getenv("CUBEWORTH_SOURCE_DIR")) / "assets"; }

@@ -1,8 +1,6 @@
 // The game binary driven by input scripts from its command line, as tools and people run it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,43 +12,26 @@
 #include <glm/vec3.hpp>
 
 #include "platform/input_script.hpp"
+#include "game_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
-struct GameRun {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-std::string shellQuoted(const std::string& word) {
-  std::string out = "'";
-  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using cw::test::GameRun;
+using cw::test::ShellQuoted;
 
 enum class Display { None, Window };
 
 GameRun runGame(const std::vector<std::string>& args, Display display = Display::None) {
-  std::string command;
+  std::string environment;
   if (display == Display::Window) {
     // Under the leak checker a window run reports the allocations the system's D-Bus and Mesa
     // libraries keep to the end, and Mesa's driver is unloaded by then, so no suppression can
     // name them; the in-process window tests check our side for leaks.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    command = "ASAN_OPTIONS=" + shellQuoted(std::string(asan ? asan : "") + ":detect_leaks=0") + " ";
+    environment = "ASAN_OPTIONS=" + ShellQuoted(std::string(asan ? asan : "") + ":detect_leaks=0") + " ";
   }
-  command += shellQuoted(CUBEWORTH_BINARY);
-  for (const std::string& arg : args) command += " " + shellQuoted(arg);
-  command += " 2>&1";
-  GameRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return cw::test::RunGameBinary(args, environment);
 }
 
 // The line --report-position prints.
