@@ -40,6 +40,7 @@ inline constexpr const char* RewardButton = "Reward/Watch";
 inline constexpr const char* FreePlaces[] = {"Created levels", "Public maps", "Downloads", "Nickname", "Online"};
 
 // level_select.json and the level button
+inline constexpr const char* LevelScroll = "Panel/Scroll";
 inline constexpr const char* LevelGrid = "Panel/Scroll/Viewport/Grid";
 inline constexpr const char* Loading = "Loading";
 inline constexpr const char* BackButton = "Panel/Back";
