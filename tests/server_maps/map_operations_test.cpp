@@ -5,8 +5,8 @@
 #include <fstream>
 #include <thread>
 
-#include "raw_http.hpp"
-#include "running_map_server.hpp"
+#include "support/map_server/raw_http.hpp"
+#include "support/map_server/running_map_server.hpp"
 
 namespace cw::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "raw_http.hpp"
-#include "running_map_server.hpp"
+#include "support/map_server/raw_http.hpp"
+#include "support/map_server/running_map_server.hpp"
 
 namespace cw::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "running_map_server.hpp"
+#include "support/map_server/running_map_server.hpp"
 
 #include <libpq-fe.h>
 

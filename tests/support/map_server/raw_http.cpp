@@ -1,4 +1,4 @@
-#include "raw_http.hpp"
+#include "support/map_server/raw_http.hpp"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
