@@ -55,6 +55,8 @@ class MainMenuTest : public testing::Test {
   MainMenuTest() : runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) {
     RegisterTemplates(engine());
     RegisterScenes(engine());
+    // A player who has a nickname: the nickname window stays closed.
+    engine().prefs().SetString(PrefKeys::Name, "Tester");
   }
   Engine& engine() { return runner.engine(); }
   void open() {
