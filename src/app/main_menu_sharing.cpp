@@ -45,6 +45,8 @@ GameObject* buildMapSlot(Engine& engine) {
   script->nameText = FindUiComponent<TextLabel>(slot, "Name");
   script->autor = FindUiComponent<TextLabel>(slot, "Author");
   script->statusText = FindUiComponent<TextLabel>(slot, "Status");
+  script->thumbnail = FindUiComponent<UiImage>(slot, "Thumb");
+  if (script->thumbnail) script->thumbnailPlaceholder = script->thumbnail->color;
   if (GameObject* like = FindUiElement(slot, "Like")) {
     auto* button = like->AddComponent<LikeButton>();
     button->slot = script;

@@ -2,6 +2,8 @@
 // One map slot of the public browser: what it shows and its download button.
 #include <cstdint>
 #include <memory>
+
+#include <glm/vec4.hpp>
 #include <string>
 
 #include "platform/component.hpp"
@@ -10,6 +12,7 @@ namespace cw {
 
 class PublicMapsPanel;
 class TextLabel;
+class UiImage;
 
 class DownloadMapScript : public Component {
  public:
@@ -25,6 +28,10 @@ class DownloadMapScript : public Component {
   std::string url;
   // Says how the last download went ("Downloaded", or why not); not every slot has one.
   TextLabel* statusText = nullptr;
+  // The map's top-down picture, when the server has one.
+  UiImage* thumbnail = nullptr;
+  // Its colour while no picture has come.
+  glm::vec4 thumbnailPlaceholder{0.5f, 0.5f, 0.5f, 1.0f};
 
   ~DownloadMapScript() override;
 

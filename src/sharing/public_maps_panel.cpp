@@ -9,6 +9,8 @@
 #include "platform/net/http_client.hpp"
 #include "platform/ui/dropdown.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/render/texture.hpp"
+#include "platform/ui/ui_image.hpp"
 #include "sharing/download_map_script.hpp"
 #include "sharing/map_list_reader.hpp"
 #include "sharing/map_requests.hpp"
@@ -157,6 +159,17 @@ void PublicMapsPanel::fillSlot(GameObject* slot, int k) {
   script->likeSet = IsLiked(script->id);
   script->panel = this;
   if (script->statusText) script->statusText->text.clear();
+  if (UiImage* picture = script->thumbnail) {
+    picture->sprite = Sprite{};
+    picture->color = script->thumbnailPlaceholder;
+    const std::int32_t mapId = script->id;
+    thumbnails_.Request(engine(), url, mapId, [picture, script, mapId, alive = script->aliveFlag()](std::shared_ptr<Texture> t) {
+      // The slot may show another map by now, or be gone.
+      if (!*alive || script->id != mapId) return;
+      picture->sprite.texture = std::move(t);
+      picture->color = glm::vec4(1.0f);
+    });
+  }
 }
 
 bool PublicMapsPanel::IsLiked(std::int32_t mapId) const {
@@ -181,6 +194,7 @@ void PublicMapsPanel::UpdateList() {
 }
 
 void PublicMapsPanel::refresh() {
+  thumbnails_.Clear();
   for (GameObject* slot : slots) engine().Destroy(slot);
   slots.clear();
   names.clear();

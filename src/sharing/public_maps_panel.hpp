@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.hpp"
+#include "sharing/map_thumbnails.hpp"
 
 namespace cw {
 
@@ -72,6 +73,7 @@ class PublicMapsPanel : public Component {
   int repliesIn_ = 0;
   std::string search_;
   std::vector<int> shown_;
+  MapThumbnails thumbnails_;
 };
 
 }  // namespace cw
