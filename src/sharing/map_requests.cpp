@@ -96,7 +96,7 @@ std::string RecordSizeText(std::size_t bytes) {
 }
 
 std::string RecordDateText(const std::tm& localDate) {
-  char text[16];
+  char text[48];
   std::snprintf(text, sizeof text, "%04d:%02d:%02d", localDate.tm_year + 1900, localDate.tm_mon + 1, localDate.tm_mday);
   return text;
 }
