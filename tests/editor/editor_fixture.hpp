@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -29,11 +30,14 @@ class EditorRun {
   }
 
   // Opens the level for editing (created when it does not exist yet).
-  bool Open(const std::string& name, bool noiseTerrain = false) {
+  // `prepare` may change the scene's world before its first frame (its block table, say).
+  bool Open(const std::string& name, bool noiseTerrain = false, const std::function<void(World&)>& prepare = {},
+            bool editing = true) {
     if (!runner_.LoadScene(SceneNames::Editor)) return false;
+    if (prepare) prepare(*World::Instance(engine()));
     GameManager* gm = GameManager::Instance(engine());
     gm->loadName = name;
-    gm->creativeMode = true;
+    gm->creativeMode = editing;
     gm->loadCreative = true;
     gm->loadDownloadCreative = false;
     gm->Terrain = noiseTerrain;
