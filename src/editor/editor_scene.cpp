@@ -11,6 +11,8 @@
 #include "editor/scenery_screen.hpp"
 #include "editor/toolbar.hpp"
 #include "game/block_model.hpp"
+#include "game/character_model.hpp"
+#include "game/game_manager.hpp"
 #include "game/pointer_capture.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -89,12 +91,17 @@ void buildMarkers(Engine& engine, World& world, Player& player) {
 Player* buildPlayer(Engine& engine, World& world) {
   GameObject* root = engine.CreateObject(ObjectNames::Player);
   root->SetTag(ObjectNames::Player);
-  engine.CreateObject(ObjectNames::Body, root);
+  // The figure is seen only from behind, in the third-person view.
+  const GameManager* gm = GameManager::Instance(engine);
+  GameObject* body = BuildCharacterModel(engine, root, gm ? gm->setSkinIndex : 0);
+  if (!body) body = engine.CreateObject(ObjectNames::Body, root);
+  body->SetActive(false);
   GameObject* eye = engine.CreateObject(ObjectNames::MainCamera, root);
   eye->AddComponent<CameraComponent>()->camera.fieldOfView = 70.0f;
   auto* player = root->AddComponent<Player>();
   ApplyEditorPlayerTuning(engine.assets(), *player);
   player->cam = eye;
+  player->body = body;
   buildMarkers(engine, world, *player);
   return player;
 }

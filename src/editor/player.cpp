@@ -154,6 +154,7 @@ void Player::GetPlayerInputs() {
   }
   if (input.GetButtonDown(ControlNames::ThirdPerson)) {
     thirdPerson = !thirdPerson;
+    if (body) body->SetActive(thirdPerson);
     if (cam) cam->transform().SetLocalPosition(thirdPerson ? thirdPersonCamOffset : firstPersonCamOffset);
   }
   if (input.GetButtonDown(ControlNames::Sprint)) isSprinting = true;
@@ -214,8 +215,10 @@ void Player::ThridPersonCameraBlock() {
   for (float step = checkIncrement; step < std::min(reach, length + checkIncrement); step += checkIncrement) {
     const glm::vec3 p = head + dir * step;
     if (world->CheckForVoxel(p)) {
-      Log::Write("Проверка камеры: Вектор стены : " + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-                 std::to_string(p.z));
+      const glm::vec3 c = cam->transform().position();
+      Log::Write("Проверка камеры: Вектор стены : (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+                 std::to_string(p.z) + ") | Вектор камеры : (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                 ", " + std::to_string(c.z) + ")");
       CamDistanceControl(head + dir * std::max(step - 2.0f * checkIncrement, 0.0f));
       return;
     }

@@ -33,6 +33,7 @@ class Player : public Component, public WorldCharacter, public ArrowTarget {
   bool thirdPerson = false;
   std::shared_ptr<Material> material;  // the see-through look of the scenery preview
   GameObject* cam = nullptr;
+  GameObject* body = nullptr;  // the figure, shown in the third-person view
   World* world = nullptr;
 
   float walkSpeed = 5.0f;

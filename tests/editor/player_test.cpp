@@ -196,6 +196,23 @@ TEST_F(EditorPlayerTest, KeysAndMouseMirrorTheButtons) {
   EXPECT_EQ(blockAt({25, 33, 25}), 0);
 }
 
+TEST_F(EditorPlayerTest, TheThirdPersonCameraStopsInFrontOfAWall) {
+  Player& p = *run.player;
+  run.LookAt({25.5f, 40.0f, 25.5f}, {25.5f, 41.8f, 35.0f});
+  run.TapKey(Key::V);
+  ASSERT_TRUE(p.thirdPerson);
+  EXPECT_TRUE(p.body->activeSelf());
+  EXPECT_NEAR(p.cam->transform().position().z, 25.5f + p.thirdPersonCamOffset.z, 1e-4f);
+  for (int y = 40; y < 45; ++y) setBlock({25, y, 23}, 6);
+  run.Frames(1);
+  const float z = p.cam->transform().position().z;
+  EXPECT_GT(z, 24.0f) << "in front of the wall, not inside or behind it";
+  EXPECT_LT(z, 25.5f);
+  run.TapKey(Key::V);
+  EXPECT_FALSE(p.body->activeSelf());
+  EXPECT_EQ(p.cam->transform().localPosition(), p.firstPersonCamOffset);
+}
+
 class EditorPlayerPlayModeTest : public testing::Test {
  protected:
   test::TempDir dir;
@@ -224,6 +241,17 @@ TEST_F(EditorPlayerPlayModeTest, FatalBlocksKillAndTheWorldRespawns) {
   run.Frames(1);
   EXPECT_FALSE(p.hisDead);
   EXPECT_EQ(p.transform().position(), run.world->spawnPosition);
+}
+
+TEST_F(EditorPlayerPlayModeTest, ACheckpointTouchedBecomesTheRespawnPoint) {
+  ASSERT_TRUE(run.Open("Flat", false, {}, false));
+  run.Frames(360);
+  const glm::vec3 flag(30.5f, kFree, 25.5f);
+  ASSERT_NE(run.engine().Instantiate("CheckPoint", flag), nullptr);
+  run.Frames(2);
+  run.player->Place(flag + glm::vec3(0.0f, 0.05f, 0.0f));
+  run.Frames(5);
+  EXPECT_EQ(run.world->checkPointSpawn, flag);
 }
 
 }  // namespace
