@@ -20,12 +20,16 @@ void AnimSaveBut::AnimEnter() {
   if (pressedState_) return;
   pressedState_ = true;
   struck_ = true;
+  // It looks pressed as long as it reads pressed, finger or not.
+  releasedColor_ = normalColor;
+  normalColor = pressedColor;
   StartCoroutine(ReverseState());
 }
 
 Routine AnimSaveBut::ReverseState() {
   co_await WaitForSeconds{PRESSED_SECONDS};
   pressedState_ = false;
+  normalColor = releasedColor_;
 }
 
 void AnimSaveBut::WriteInput(InputFrame& frame) {

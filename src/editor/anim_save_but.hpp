@@ -28,6 +28,7 @@ class AnimSaveBut : public Selectable, public InputWriter {
  private:
   Routine ReverseState();
   bool pressedState_ = false;
+  glm::vec4 releasedColor_{1.0f};
   bool struck_ = false;
 };
 

@@ -94,8 +94,11 @@ TEST_F(EditorWindowsTest, TheSaveButtonSavesOnceAPressAndTheKeysSaveToo) {
   EXPECT_TRUE(button->pressedState());
   run.Frames(20);
   EXPECT_TRUE(button->pressedState()) << "it reads as pressed for half a second";
+  EXPECT_EQ(button->tint(), button->pressedColor) << "and looks it";
   run.Frames(20);
   EXPECT_FALSE(button->pressedState());
+  EXPECT_EQ(button->tint(), button->normalColor);
+  EXPECT_NE(button->normalColor, button->pressedColor);
   EXPECT_EQ(saves(log), 1);
 
   run.TapKey(Key::F1);

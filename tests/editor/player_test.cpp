@@ -2,7 +2,12 @@
 // the placing rules, and the hazard probes outside editing mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor_fixture.hpp"
+#include "game/arrow_script.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/render/mesh_renderer.hpp"
 
 namespace cw {
 namespace {
@@ -196,6 +201,35 @@ TEST_F(EditorPlayerTest, KeysAndMouseMirrorTheButtons) {
   EXPECT_EQ(blockAt({25, 33, 25}), 0);
 }
 
+TEST_F(EditorPlayerTest, TheSceneryPreviewIsSeeThroughAndHarmless) {
+  Player& p = *run.player;
+  p.scenerySelected = true;
+  p.selectedSceneryIndex = "ArrowShooter";
+  p.itemID = 3;
+  run.LookAt({27.5f, 36.0f, 25.5f}, {25.5f, kFree, 25.5f});
+  ASSERT_NE(p.silhouette, nullptr);
+  for (const auto* renderer : p.silhouette->GetComponentsInChildren<MeshRenderer>(true)) {
+    for (const auto& material : renderer->materials) EXPECT_EQ(material, p.material);
+  }
+  for (const auto* collider : p.silhouette->GetComponentsInChildren<Collider>(true)) EXPECT_FALSE(collider->enabled());
+  for (const auto* launcher : p.silhouette->GetComponentsInChildren<ArrowScript>(true)) EXPECT_FALSE(launcher->enabled());
+  EXPECT_FALSE(p.placeBlock->GetChild(0)->activeSelf()) << "the block preview gives way to the object's";
+  EXPECT_EQ(p.silhouette->transform().position(), glm::vec3(p.placeCell()) + glm::vec3(0.5f, 0.0f, 0.5f));
+
+  run.TapKey(Key::R);
+  EXPECT_NEAR(p.silhouette->transform().eulerAngles().y, 90.0f, 1e-3f);
+  GameObject* preview = p.silhouette;
+  run.Tap("Create");
+  EXPECT_FALSE(run.engine().IsAlive(preview));
+  EXPECT_FALSE(p.scenerySelected);
+  EXPECT_TRUE(p.placeBlock->GetChild(0)->activeSelf());
+  ASSERT_EQ(run.world->worldData->expelledScenery.size(), 1u);
+  const auto& record = *run.world->worldData->expelledScenery[0];
+  EXPECT_NEAR(record.rotateY, 90.0f, 1e-3f);
+  EXPECT_NEAR(record.obj->transform().eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_TRUE(record.obj->GetComponent<ArrowScript>()->enabled()) << "the placed shooter shoots";
+}
+
 TEST_F(EditorPlayerTest, TheThirdPersonCameraStopsInFrontOfAWall) {
   Player& p = *run.player;
   run.LookAt({25.5f, 40.0f, 25.5f}, {25.5f, 41.8f, 35.0f});
@@ -241,6 +275,26 @@ TEST_F(EditorPlayerPlayModeTest, FatalBlocksKillAndTheWorldRespawns) {
   run.Frames(1);
   EXPECT_FALSE(p.hisDead);
   EXPECT_EQ(p.transform().position(), run.world->spawnPosition);
+}
+
+TEST_F(EditorPlayerPlayModeTest, ATrampolineBouncesWithTwiceTheJump) {
+  ASSERT_TRUE(run.Open("Flat", false, {}, false));
+  run.Frames(360);
+  Player& p = *run.player;
+  const glm::vec3 pad(30.5f, kFree, 25.5f);
+  ASSERT_NE(run.engine().Instantiate("Trampoline", pad), nullptr);
+  run.Frames(2);
+  p.Place(pad + glm::vec3(0.0f, 1.0f, 0.0f));
+  float highest = 0.0f;
+  bool doubled = false;
+  for (int i = 0; i < 90; ++i) {
+    run.Frames(1);
+    highest = std::max(highest, p.transform().position().y);
+    doubled = doubled || p.jumpForce == 2.0f * p.jumpForceDef;
+  }
+  EXPECT_TRUE(doubled);
+  // A jump of 2 x 5 units per second against 9.8 climbs about 5 units.
+  EXPECT_GT(highest, pad.y + 1.0f + 3.0f);
 }
 
 TEST_F(EditorPlayerPlayModeTest, ACheckpointTouchedBecomesTheRespawnPoint) {
