@@ -1,6 +1,7 @@
 #include "editor/player.hpp"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "game/fly_arrow.hpp"
@@ -22,6 +23,13 @@ namespace {
 float sensitivityOf(const Engine& engine) {
   const GameManager* gm = GameManager::Instance(engine);
   return gm ? gm->settings.mouseSensitivity : SettingDefaults::mouseSensitivity;
+}
+
+// Numbers in log lines as people write them: 1, 0.5, -1.
+std::string plain(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
 }
 
 // Straight up and straight down: beyond them the view would turn over.
@@ -160,11 +168,11 @@ void Player::GetPlayerInputs() {
   if (input.GetButtonDown(ControlNames::Sprint)) isSprinting = true;
   if (input.GetButtonUp(ControlNames::Sprint)) isSprinting = false;
   if (isGrounded && !fly && input.GetButtonDown(ControlNames::Jump)) jumpRequest = true;
-  Log::Write(std::to_string(vertical) + " vertical");
+  Log::Write(plain(vertical) + " vertical");
   if (input.GetButton(ControlNames::Dush) && !control) {
     vertical = 1.0f;
     isSprinting = true;
-    Log::Write(std::to_string(vertical) + " vertical");
+    Log::Write(plain(vertical) + " vertical");
   } else if (input.GetButtonUp(ControlNames::Dush)) {
     vertical = 0.0f;
     isSprinting = false;
@@ -216,9 +224,8 @@ void Player::ThridPersonCameraBlock() {
     const glm::vec3 p = head + dir * step;
     if (world->CheckForVoxel(p)) {
       const glm::vec3 c = cam->transform().position();
-      Log::Write("Проверка камеры: Вектор стены : (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-                 std::to_string(p.z) + ") | Вектор камеры : (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
-                 ", " + std::to_string(c.z) + ")");
+      Log::Write("Проверка камеры: Вектор стены : (" + plain(p.x) + ", " + plain(p.y) + ", " + plain(p.z) +
+                 ") | Вектор камеры : (" + plain(c.x) + ", " + plain(c.y) + ", " + plain(c.z) + ")");
       CamDistanceControl(head + dir * std::max(step - 2.0f * checkIncrement, 0.0f));
       return;
     }

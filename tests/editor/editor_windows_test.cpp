@@ -85,6 +85,28 @@ TEST_F(EditorWindowsTest, TheSceneryWindowListsTheCatalogueAndFreezesTheCharacte
   EXPECT_TRUE(run.player->enabled());
 }
 
+TEST_F(EditorWindowsTest, AFixedTemplateButtonAndTheStartButtonChooseAndClose) {
+  GameObject* window = run.world->sceneryScreen;
+  run.TapKey(Key::E);
+  ASSERT_TRUE(window->activeSelf());
+  GameObject* extra = run.engine().CreateObject("Finish", FindUiElement(window, "Panel"));
+  auto* fixed = extra->AddComponent<ButtonScripts>();
+  fixed->gamePoint = "Finish";
+  fixed->ItemID = 0;
+  run.Frames(1);
+  fixed->SetPoint();
+  EXPECT_FALSE(window->activeSelf());
+  EXPECT_TRUE(run.player->enabled());
+  EXPECT_TRUE(run.player->scenerySelected);
+  EXPECT_EQ(run.player->selectedSceneryIndex, "Finish");
+
+  run.TapKey(Key::E);
+  run.TapUi(FindUiElement(window, "Panel/StartPosition"));
+  EXPECT_FALSE(window->activeSelf());
+  EXPECT_TRUE(run.player->selectStartPoint);
+  EXPECT_FALSE(run.player->destroyButton->activeSelf());
+}
+
 TEST_F(EditorWindowsTest, TheSaveButtonSavesOnceAPressAndTheKeysSaveToo) {
   GameObject* save = control("Save");
   ASSERT_NE(save, nullptr);
