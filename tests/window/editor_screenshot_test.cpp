@@ -16,6 +16,7 @@
 #include "platform/sdl/png_codec.hpp"
 #include "platform/sdl/window_runner.hpp"
 #include "platform/ui/ui_find.hpp"
+#include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "support/temp_dir.hpp"
 #include "window_fixture.hpp"
@@ -117,6 +118,27 @@ TEST_F(EditorPictureTest, TheToolbarAndTheWireCubeOverTheLevel) {
   player->SetEnabled(false);
   runner->Run(1);
   EXPECT_GT(withCube, darkPixels(runner->device().ReadFrame(), middle) + 100);
+}
+
+TEST_F(EditorPictureTest, TheExpandedToolbarShowsEveryBlockKind) {
+  auto* toolbar = engine.FindObjectOfType<Toolbar>();
+  ASSERT_NE(toolbar, nullptr);
+  GameObject* expand = FindUiElement(toolbar->gameObject(), "Expand");
+  expand->GetComponent<ToolbarButton>()->Expend();
+  toolbar->slotIndex = 13;  // lava, in the second row
+  runner->Run(2);
+  const Image frame = picture("editor_toolbar_expanded");
+  // Every slot of the second row is drawn inside the grown panel, the frame on the chosen one.
+  const glm::vec2 screen(kWidth, kHeight);
+  const UiRect panel = ScreenRectOf(*FindUiElement(toolbar->gameObject(), "Panel"), screen);
+  for (const ItemSlot& slot : toolbar->itemSlots) {
+    const UiRect r = ScreenRectOf(*slot.slot, screen);
+    EXPECT_GE(r.min.y, panel.min.y);
+    EXPECT_LE(r.max.y, panel.max.y);
+  }
+  EXPECT_EQ(toolbar->highlight->parent(), toolbar->itemSlots[13].icon->gameObject());
+  EXPECT_GT(ScreenRectOf(*expand, screen).min.y, panel.min.y + 25.0f) << "the button rose by a row";
+  (void)frame;
 }
 
 TEST_F(EditorPictureTest, TheSceneryWindowListsTheCatalogue) {
