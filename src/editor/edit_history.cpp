@@ -34,6 +34,12 @@ void EditHistory::ReturnRedo(EditAction action) {
   redo_.push_back(std::move(action));
 }
 
+void EditHistory::Clear() {
+  undo_.clear();
+  redo_.clear();
+  objects_.clear();
+}
+
 int EditHistory::NewHandle(GameObject* object) {
   const int handle = nextHandle_++;
   objects_[handle] = object;

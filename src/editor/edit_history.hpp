@@ -45,6 +45,9 @@ class EditHistory {
   void ReturnUndo(EditAction action);
   void ReturnRedo(EditAction action);
 
+  // Forgets every edit (another level takes this one's place).
+  void Clear();
+
   std::size_t undoCount() const { return undo_.size(); }
   std::size_t redoCount() const { return redo_.size(); }
 

@@ -81,6 +81,8 @@ void Player::Start() {
 }
 
 bool Player::Activate(bool activate, bool /*start*/) {
+  // Switched off before its level is torn down: the edits of that level cannot be undone in the next.
+  if (!activate) history.Clear();
   SetEnabled(activate);
   if (GameObject* child = gameObject()->GetChild(1)) child->SetActive(activate);
   return true;

@@ -310,3 +310,27 @@ TEST_F(EditorPlayerPlayModeTest, ACheckpointTouchedBecomesTheRespawnPoint) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(EditorPlayerNoiseTest, TheCharacterLandsOnNoiseTerrainAndEditsThere) {
+  test::TempDir dir;
+  test::EditorRun run(dir.path());
+  ASSERT_TRUE(run.Open("Hills", true));
+  run.Frames(480);
+  Player& p = *run.player;
+  ASSERT_TRUE(p.isGrounded);
+  const glm::vec3 feet = p.transform().position();
+  EXPECT_TRUE(run.world->CheckForVoxel(feet - glm::vec3(0.0f, 0.5f, 0.0f))) << "standing on the ground";
+  EXPECT_FALSE(run.world->CheckForVoxel(feet + glm::vec3(0.0f, 0.5f, 0.0f))) << "not inside it";
+  // Looking down in front of the feet: a block goes onto the hill there.
+  run.LookAt(feet, feet + glm::vec3(0.0f, -1.5f, 2.0f));
+  ASSERT_TRUE(p.cursorShown());
+  const glm::ivec3 cell = p.placeCell();
+  run.Tap("Create");
+  EXPECT_EQ(run.world->worldData->GetVoxel(glm::vec3(cell)), p.selectedBlockIndex);
+}
+
+}  // namespace
+}  // namespace cw

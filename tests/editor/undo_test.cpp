@@ -87,6 +87,18 @@ TEST_F(EditorUndoTest, BlockEditsGoBackAndForthAndSurviveASave) {
   EXPECT_EQ(run.player->history.redoCount(), 1u) << "the removal dropped what could be redone";
 }
 
+TEST_F(EditorUndoTest, AnotherLevelInTheSceneStartsWithoutHistory) {
+  aimAtGround(25);
+  run.Tap("Destroy");
+  ASSERT_EQ(run.player->history.undoCount(), 1u);
+  run.TapKey(Key::F1);
+  ASSERT_TRUE(run.world->WorldStart(false));
+  EXPECT_EQ(run.player->history.undoCount(), 0u);
+  EXPECT_TRUE(run.player->enabled());
+  run.Tap("Undo");
+  EXPECT_EQ(blockAt({25, 32, 25}), 0) << "the file kept the removal; undo has nothing to take back";
+}
+
 TEST_F(EditorUndoTest, AtLeastTwoHundredEditsCanBeTakenBack) {
   run.toolbar->slotIndex = 5;  // cobblestone, id 6
   aimAtGround(25);
