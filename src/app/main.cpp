@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "characters/first_person_controller.hpp"
+#include "editor/player.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_list.hpp"
 #include "game/scene_names.hpp"
@@ -92,6 +93,8 @@ void chooseLevel(cw::Engine& engine, const Options& options) {
   std::string level = options.level;
   if (level.empty() && !names.empty()) level = names.front();
   gm->loadName = level;
+  // The editor scene opens its level for editing.
+  gm->creativeMode = options.scene == cw::SceneNames::Editor;
   // As the level select does it: the fall rule comes from the level list's table.
   const auto it = std::find(names.begin(), names.end(), level);
   if (it != names.end()) {
@@ -102,9 +105,15 @@ void chooseLevel(cw::Engine& engine, const Options& options) {
 void applyView(const cw::Engine& engine, const Options& options) {
   cw::World* world = cw::World::Instance(engine);
   if (!world || !world->player) return;
-  if (options.view.size() == 2) {
+  auto* editor = world->player->GetComponent<cw::Player>();
+  if (options.view.size() == 2 && editor) {
+    // The editor character turns about the vertical and tips only its camera.
+    world->player->transform().SetEulerAngles(glm::vec3(0.0f, options.view[0], 0.0f));
+    editor->pitch = options.view[1];
+  } else if (options.view.size() == 2) {
     world->player->transform().SetEulerAngles(glm::vec3(options.view[1], options.view[0], 0.0f));
   }
+  if (editor && options.at.size() == 3) editor->fly = true;
   if (options.at.size() == 3) world->player->transform().SetPosition({options.at[0], options.at[1], options.at[2]});
   if (auto* controller = world->player->GetComponent<cw::FirstPersonController>(); controller && options.thirdPerson) {
     controller->SetThirdPersonMode(true);

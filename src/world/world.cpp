@@ -247,7 +247,11 @@ void World::Update() {
   if (!mode) return;
   Input& input = engine().input();
   if (input.GetKeyDown(Key::F3) && debugScreen) debugScreen->SetActive(!debugScreen->activeSelf());
-  if (input.GetKeyDown(Key::F1) || input.GetButtonDown("Save")) if (WorldHost* h = host()) h->SaveLevel(worldData);
+  // Control+S saves too, as in every other program that keeps a player's work.
+  const bool control = input.GetKey(Key::LeftControl) || input.GetKey(Key::RightControl);
+  if (input.GetKeyDown(Key::F1) || input.GetButtonDown("Save") || (control && input.GetKeyDown(Key::S))) {
+    if (WorldHost* h = host()) h->SaveLevel(worldData);
+  }
   for (bool pressed : {input.GetKeyDown(Key::E), input.GetButtonDown("Scenery")}) {
     if (pressed && sceneryScreen) {
       sceneryScreen->SetActive(!sceneryScreen->activeSelf());
