@@ -1,5 +1,6 @@
 #include "app/play_hud.hpp"
 
+#include "app/run_timer_hud.hpp"
 #include "game/skip_level_button.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui/dropdown.hpp"
@@ -30,6 +31,7 @@ void BuildPlayHud(Engine& engine) {
   auto* button = root->AddComponent<SkipLevelButton>();
   button->dropDown = choice;
   BindButton(root, "Panel/Skip", [button] { button->SkipLevel(); });
+  BuildRunTimerHud(engine);
 }
 
 }  // namespace cw
