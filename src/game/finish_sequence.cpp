@@ -55,7 +55,10 @@ void FinishSequence::RecordProgress(Engine& engine, const FinishParts& parts) {
 
 void FinishSequence::ShowRunTime(Engine& engine, const FinishParts& parts) {
   LevelRun* run = LevelRun::Instance(engine);
+  const bool shownBefore = run && run->timer().phase() == RunTimer::Phase::Finished;
   const std::optional<RunOutcome> outcome = run ? run->Finish() : std::nullopt;
+  // A second finish of the same run leaves the first one's time in the window.
+  if (!outcome && shownBefore) return;
   std::string time;
   std::string note;
   if (outcome) {

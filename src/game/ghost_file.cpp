@@ -133,7 +133,7 @@ Result<GhostRun> DecodeGhost(std::span<const std::uint8_t> bytes) {
     return Error{"ghost: version " + std::to_string(version) + ", this game reads " + std::to_string(GhostFile::kVersion)};
   }
   GhostRun run;
-  in.u16();
+  const std::uint16_t reserved = in.u16();
   run.stepMicroseconds = in.u32();
   const std::uint32_t centis = in.u32();
   run.level = in.text(in.u8());
@@ -141,6 +141,7 @@ Result<GhostRun> DecodeGhost(std::span<const std::uint8_t> bytes) {
   for (std::size_t i = 0; i < stateCount && in.ok(); ++i) run.states.push_back(in.text(in.u8()));
   const std::uint32_t frameCount = in.u32();
   if (!in.ok()) return Error{"ghost: truncated header"};
+  if (reserved != 0) return Error{"ghost: unknown flags " + std::to_string(reserved)};
   if (frameCount > GhostFile::kMaxFrames) return Error{"ghost: " + std::to_string(frameCount) + " frames, more than ten minutes"};
   const std::size_t expected = static_cast<std::size_t>(frameCount) * GhostFile::kFrameBytes + 4;
   if (in.remaining() < expected) return Error{"ghost: truncated (" + std::to_string(expected - in.remaining()) + " bytes missing)"};

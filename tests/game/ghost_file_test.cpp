@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -65,6 +67,23 @@ TEST(GhostFile, ARunComesBackBitForBit) {
   }
 }
 
+// Written by hand from the layout in ghost_file.hpp, with zlib's CRC-32, apart from this code.
+TEST(GhostFile, AFileWrittenToTheDocumentedLayoutReads) {
+  const char* source = std::getenv("CUBEWORTH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "CUBEWORTH_SOURCE_DIR is not set";
+  const auto bytes = ReadWholeFile(std::filesystem::path(source) / "fuzz/ghost_corpus/six_frames.ghost");
+  ASSERT_TRUE(bytes);
+  const auto run = DecodeGhost(*bytes);
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_EQ(run->level, "level_1");
+  EXPECT_EQ(run->centiseconds, 12);
+  ASSERT_EQ(run->frames.size(), 6u);
+  EXPECT_FLOAT_EQ(run->frames[5].position.z, 13.0f);
+  EXPECT_FLOAT_EQ(run->frames[5].yaw, 85.0f);
+  EXPECT_EQ(run->states[run->frames[5].state], "Jump");
+  EXPECT_EQ(*EncodeGhost(*run), *bytes);
+}
+
 TEST(GhostFile, DamagedOrForeignBytesAreRefusedWithTheReason) {
   const Bytes good = encoded(sampleRun());
   struct Case {
@@ -89,6 +108,7 @@ TEST(GhostFile, DamagedOrForeignBytesAreRefusedWithTheReason) {
            Case{"one bit flipped", changed([](Bytes& b) { b[b.size() / 2] ^= 0x10; }), "checksum mismatch"},
            Case{"wrong checksum", changed([](Bytes& b) { b.back() ^= 0xFF; }), "checksum mismatch"},
            Case{"a later version", changed([](Bytes& b) { b[4] = 2; reseal(b); }), "version 2, this game reads 1"},
+           Case{"flags of a later game", changed([](Bytes& b) { b[6] = 1; reseal(b); }), "unknown flags 1"},
            Case{"frame count past ten minutes", changed([](Bytes& b) {
                   // The count sits right after the state names, 120 frames and the checksum from the end.
                   const std::size_t at = b.size() - 4 - 120 * 17 - 4;
