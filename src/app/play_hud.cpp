@@ -15,6 +15,7 @@ constexpr const char* kSkipLayout = "ui/windows/skip_level";
 }  // namespace
 
 void BuildPlayHud(Engine& engine) {
+  BuildRunTimerHud(engine);
   UiWindow skip = BuildUiWindow(engine, kSkipLayout);
   GameObject* root = skip.root;
   if (!root) return;
@@ -31,7 +32,6 @@ void BuildPlayHud(Engine& engine) {
   auto* button = root->AddComponent<SkipLevelButton>();
   button->dropDown = choice;
   BindButton(root, "Panel/Skip", [button] { button->SkipLevel(); });
-  BuildRunTimerHud(engine);
 }
 
 }  // namespace cw

@@ -71,7 +71,8 @@ TEST(GhostScreenshotTest, TheGhostStandsSeeThroughBesideThePlayer) {
       material = solid;
     }
   }
-  runner->StepFrame();
+  // Shown again at the next fixed step, which a short frame may not have.
+  for (int i = 0; i < 10 && !ghost->gameObject()->activeSelf(); ++i) runner->StepFrame();
   ASSERT_TRUE(ghost->gameObject()->activeSelf());
   const Image solid = runner->device().ReadFrame();
   ASSERT_EQ(asPlayed.pixels.size(), without.pixels.size());
