@@ -18,6 +18,7 @@
 #include "platform/headless_runner.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_find.hpp"
+#include "platform/ui/ui_theme.hpp"
 #include "support/temp_dir.hpp"
 #include "world/world.hpp"
 
@@ -80,6 +81,10 @@ class RunTimesTest : public testing::Test {
     auto* label = FindUiComponent<TextLabel>(engine().Find("RunTimer"), "Panel/Time");
     return label ? label->text : "(no label)";
   }
+  bool hudMuted() {
+    auto* label = FindUiComponent<TextLabel>(engine().Find("RunTimer"), "Panel/Time");
+    return label && label->color == UiTheme::Of(engine()).color("textMuted");
+  }
   std::optional<int> storedBest() {
     const std::string key = PrefKeys::BestTime(kLevel);
     return engine().prefs().HasKey(key) ? std::optional<int>(engine().prefs().GetInt(key)) : std::nullopt;
@@ -136,6 +141,7 @@ TEST_F(RunTimesTest, TheFinishShowsTheTimeAndOnlyAnUninterruptedFasterRunIsANewB
     }
     for (const Step& step : c.steps) step(*this);
     EXPECT_EQ(hudText(), "1.00") << "the clock counts from the end of the freeze";
+    EXPECT_EQ(hudMuted(), std::string(c.note) == "Not timed") << "an untimed run shows in the muted colour";
     finish();
     frames(5);
     EXPECT_EQ(hudText(), "1.00") << "and stops at the finish";
