@@ -11,6 +11,7 @@
 namespace cw {
 
 class Animator;
+class AssetStore;
 struct GhostFrame;
 
 struct GhostLook {
@@ -19,7 +20,8 @@ struct GhostLook {
   float hideNearCamera = 1.2f;
 };
 
-GhostLook LoadGhostLook(const class AssetStore& assets);
+// The look from assets/tuning/ghost.json; the defaults above for what it lacks.
+GhostLook LoadGhostLook(const AssetStore& assets);
 
 class GhostFigure : public Component {
  public:
