@@ -62,6 +62,7 @@ inline constexpr const char* SlotSwatchHead = "Swatch/Head";
 inline constexpr const char* SoundSlider = "Panel/Sound/Slider";
 inline constexpr const char* SensitivitySlider = "Panel/Sensitivity/Slider";
 inline constexpr const char* QualityButtons = "Panel/Graphics";
+inline constexpr const char* GhostToggle = "Panel/Ghost/Toggle";
 inline constexpr const char* SaveButton = "Panel/Buttons/Save";
 inline constexpr const char* CloseButton = "Panel/Buttons/Close";
 inline constexpr const char* Label = "Label";

@@ -11,6 +11,7 @@
 
 #include "characters/mouse_look.hpp"
 #include "game/arrow_target.hpp"
+#include "game/run_subject.hpp"
 #include "platform/component.hpp"
 #include "platform/effects/curve_controlled_bob.hpp"
 #include "platform/effects/fov_kick.hpp"
@@ -39,7 +40,7 @@ inline constexpr const char* PLAYER_SPRINT = "Sprint";
 inline constexpr const char* PLAYER_JUMP = "Jump";
 }  // namespace AnimationStates
 
-class FirstPersonController : public Component, public WorldCharacter, public ArrowTarget {
+class FirstPersonController : public Component, public WorldCharacter, public ArrowTarget, public RunSubject {
  public:
   bool m_IsWalking = true;
   bool m_IsRun = false;
@@ -142,6 +143,9 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   LevelTitleDisplay* levelTitle() const override;
 
   void ArmArrowHit() override { hitReaction = true; }
+
+  bool frozen() const override { return respawn; }
+  const std::string& animationState() const override { return currentState; }
 
   void Start() override;
   void Update() override;

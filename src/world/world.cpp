@@ -231,7 +231,10 @@ void World::PlayerDeath() {
   if (WorldCharacter* c = character()) c->ClearDeath();
 }
 
-void World::Restart() { MoveBackPlayer(); }
+void World::Restart() {
+  MoveBackPlayer();
+  if (WorldHost* h = host()) h->PlayerSentToCheckpoint();
+}
 
 void World::Freezing(bool sceneryScreenOn) {
   // The scenery window needs the pointer; the free camera of the editor scene has no behaviour to pause.
