@@ -89,8 +89,8 @@ std::optional<std::uintmax_t> FileSystem::Length(const fs::path& file) const {
 
 bool FileSystem::Delete(const fs::path& file) const {
   std::error_code ec;
-  fs::remove(file, ec);
-  return !fs::exists(fs::symlink_status(file, ec));
+  // False without an error means there was nothing to remove.
+  return fs::remove(file, ec) || !ec;
 }
 
 int FileSystem::RemoveStaleTemporaries(const fs::path& folder, fs::file_time_type::duration minAge) const {
