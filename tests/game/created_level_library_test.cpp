@@ -25,6 +25,7 @@
 #include "platform/physics/character_controller.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/ui/text_layout.hpp"
 #include "platform/ui/ui_find.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "storage/nrbf_reader.hpp"
@@ -277,6 +278,24 @@ TEST_F(CreatedLevelLibraryTest, AnAcceptedNameOpensTheEditorOnANewLevelOfThatNam
     EXPECT_EQ((*level)->worldData->worldName, c.name);
     EXPECT_EQ((*level)->worldData->terrainSet, c.noiseTerrain);
     gm()->Terrain = false;
+  }
+}
+
+// Labels break lines only where the text says: each message must fit the error window as written.
+TEST_F(CreatedLevelLibraryTest, TheLibrarysMessagesFitTheErrorWindow) {
+  openMenu();
+  const TextLabel* label = errorWindow()->errorText;
+  ASSERT_TRUE(label && label->font);
+  const UiRect area = ScreenRectOf(*label->gameObject(), kScreen);
+  const TuningFile texts(engine().assets(), MainMenuLayouts::LibraryTexts);
+  for (const char* key : {"errorContent", "deleteFailed"}) {
+    SCOPED_TRACE(key);
+    std::string text;
+    texts.Read(key, text);
+    ASSERT_FALSE(text.empty());
+    const TextLayout layout = LayoutText(*label->font, text, label->fontSize, area, label->alignment);
+    EXPECT_LE(layout.size.x, area.size().x);
+    EXPECT_LE(layout.size.y, area.size().y);
   }
 }
 
