@@ -26,6 +26,7 @@ class AudioSource;
 class CameraComponent;
 class CharacterController;
 class Collider;
+class PlayFeedback;
 class PlayerSync;
 class Rigidbody;
 class World;
@@ -111,6 +112,9 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
 
   // Set once the finish trigger was entered (tests and the overlay read it).
   bool finished = false;
+  // The flash, message and sounds of deaths, checkpoints and landings; none in tests that
+  // build a bare character.
+  PlayFeedback* feedback = nullptr;
 
   // The view button's switch: the pitch limits of the view and whether the body is shown.
   void SetThirdPersonMode(bool on);
@@ -155,7 +159,8 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   void ProgressStepCycle(float speed);
   void PlayFootStepAudio();
   void PlayClip(const std::shared_ptr<const AudioClip>& clip);
-  void PlayLandingSound();
+  // fall: how far the character came down since it last stood or was placed.
+  void PlayLandingSound(float fall);
   void UpdateCameraPosition(float speed);
   float ThirdPersonCameraDistance();
   glm::vec3 NewRotPositionCamera(float d);
@@ -168,6 +173,9 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   GameObject* parentUnderFeet() const;
   glm::vec3 gravity() const;
   bool grounded() const;
+
+  // The highest point of the current flight, in frame samples; the landing sound's height.
+  float fallTop_ = 0.0f;
 };
 
 }  // namespace cw
