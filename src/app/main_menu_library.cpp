@@ -24,13 +24,13 @@
 namespace cw {
 namespace {
 
-struct LibraryTexts {
+struct LibraryMessages {
   std::string errorContent;
   std::string deleteFailed;
 };
 
-LibraryTexts loadTexts(const AssetStore& assets) {
-  LibraryTexts texts;
+LibraryMessages loadMessages(const AssetStore& assets) {
+  LibraryMessages texts;
   const TuningFile file(assets, MainMenuLayouts::LibraryTexts);
   file.Read("errorContent", texts.errorContent);
   file.Read("deleteFailed", texts.deleteFailed);
@@ -62,7 +62,7 @@ void bindActionWindow(SelectionWindowAnimation& window, GameObject* loadingScree
   if (GameObject* upload = FindUiElement(root, WindowParts::UploadButton)) upload->SetActive(false);
 }
 
-MenuWindow* buildNewLevelDialog(Engine& engine, GameObject* loadingScreen, const LibraryTexts& texts) {
+MenuWindow* buildNewLevelDialog(Engine& engine, GameObject* loadingScreen, const LibraryMessages& texts) {
   const UiWindow window = BuildUiWindow(engine, MainMenuLayouts::NewLevel);
   GameObject* root = window.root;
   if (!root) return nullptr;
@@ -98,7 +98,7 @@ MenuWindow* BuildCreatedLevelLibrary(Engine& engine) {
   const UiWindow window = BuildUiWindow(engine, MainMenuLayouts::CreatedLevels);
   GameObject* root = window.root;
   if (!root) return nullptr;
-  const LibraryTexts texts = loadTexts(engine.assets());
+  const LibraryMessages texts = loadMessages(engine.assets());
   GameObject* loading = FindUiElement(root, MainMenuParts::Loading);
   engine.templates().Register(MainMenuTemplates::CreatedLevelSlot, buildEntry);
 
