@@ -14,6 +14,7 @@
 #include "game/error_data.hpp"
 #include "game/finish_screen.hpp"
 #include "game/game_manager.hpp"
+#include "game/level_name_rule.hpp"
 #include "game/load_create_level.hpp"
 #include "game/menu_windows.hpp"
 #include "game/pref_keys.hpp"
@@ -250,8 +251,10 @@ TEST_F(CreatedLevelLibraryTest, AnAcceptedNameOpensTheEditorOnANewLevelOfThatNam
   struct Case {
     std::string name;
     bool noiseTerrain;
+    bool enter;  // Enter in the field instead of the Create button
   };
-  for (const Case& c : {Case{"Tower 2", true}, Case{"castle", false}, Case{"x", false}, Case{std::string(64, 'l'), false}}) {
+  for (const Case& c : {Case{"Tower 2", true, false}, Case{"castle", false, true}, Case{"x", false, false},
+                        Case{std::string(64, 'l'), false, false}}) {
     SCOPED_TRACE(c.name);
     openDialog();
     gm()->loadDownloadCreative = true;  // as after a downloaded level
@@ -262,7 +265,11 @@ TEST_F(CreatedLevelLibraryTest, AnAcceptedNameOpensTheEditorOnANewLevelOfThatNam
     EXPECT_EQ(field->text(), c.name);
     if (c.noiseTerrain) click(MainMenuWindows::NewLevel, MainMenuParts::TerrainToggle);
     EXPECT_EQ(gm()->Terrain, c.noiseTerrain);
-    click(MainMenuWindows::NewLevel, MainMenuParts::CreateButton);
+    if (c.enter) {
+      frames(1, InputFrame{}.PressKey(Key::Return));
+    } else {
+      click(MainMenuWindows::NewLevel, MainMenuParts::CreateButton);
+    }
     EXPECT_FALSE(isOpen("ErrorWindow"));
     EXPECT_EQ(gm()->loadName, c.name);
     EXPECT_TRUE(gm()->creativeMode && gm()->loadCreative);
@@ -278,6 +285,25 @@ TEST_F(CreatedLevelLibraryTest, AnAcceptedNameOpensTheEditorOnANewLevelOfThatNam
     EXPECT_EQ((*level)->worldData->worldName, c.name);
     EXPECT_EQ((*level)->worldData->terrainSet, c.noiseTerrain);
     gm()->Terrain = false;
+  }
+}
+
+// The name rule alone is the nicknames' too; the dialog adds what a file name cannot hold.
+TEST(LevelNameRuleTest, TheRuleAndTheSaveSystemRefuseDifferentNames) {
+  struct Case {
+    std::string name;
+    bool rule;
+    bool dialog;
+  };
+  const Case cases[] = {
+      {"Tower 2", true, true}, {"castle", true, true}, {"x", true, true}, {"", false, false},
+      {"a^b", false, false},   {"a&b", false, false},  {"a*b", false, false}, {"Гора", false, false},
+      {"Ӿ", false, false},     {"Ԁ", true, true},      {"café", true, true},  {"a/b", true, false},
+      {"..", true, false},     {"a\tb", true, false}, {std::string(65, 'x'), true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsLevelNameAccepted(c.name), c.rule) << c.name;
+    EXPECT_EQ(CreateButton::IsNameUsable(c.name), c.dialog) << c.name;
   }
 }
 
@@ -338,8 +364,11 @@ TEST_F(CreatedLevelLibraryTest, ALevelPlayedFromTheLibraryIsFinishedThere) {
     view.jumping = fpc->m_Jumping;
     return bot.Steer(view);
   }));
-  for (int frame = 0; frame < 1000 && !fpc->finished; ++frame) runner.RunFrames(1, kStep);
+  int frame = 0;
+  for (; frame < 1000 && !fpc->finished; ++frame) runner.RunFrames(1, kStep);
   ASSERT_TRUE(fpc->finished);
+  EXPECT_GT(frame, 40) << "the finish is seven cells away: it takes a run to reach";
+  EXPECT_GT(world->player->transform().position().z, 31.0f);
   runner.RunFrames(2, kStep);
 
   // The created level's window: no next level, no coins, and the built-in progress untouched.
