@@ -53,6 +53,8 @@ class CreatedLevelLibraryTest : public testing::Test {
   CreatedLevelLibraryTest() : runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) {
     RegisterTemplates(engine());
     RegisterScenes(engine());
+    // A player who has a nickname: the nickname window stays closed.
+    engine().prefs().SetString(PrefKeys::Name, "Tester");
   }
   Engine& engine() { return runner.engine(); }
   fs::path folder() { return SaveSystem::CreatedLevelsFolder(engine().files()); }
