@@ -164,7 +164,7 @@ TEST_F(CreatedLevelLibraryTest, TheActionWindowOpensTheChosenLevelInTheEditorOrT
     EXPECT_TRUE(isOpen(MainMenuWindows::LevelAction));
     GameObject* actions = engine().Find(MainMenuWindows::LevelAction);
     EXPECT_EQ(FindUiComponent<TextLabel>(actions, WindowParts::Title)->text, "b");
-    EXPECT_FALSE(FindUiElement(actions, WindowParts::UploadButton)->activeSelf()) << "uploads come with map sharing";
+    EXPECT_TRUE(FindUiElement(actions, WindowParts::UploadButton)->activeSelf());
     frames(kWindowFrames);
     click(MainMenuWindows::LevelAction, c.button);
     EXPECT_EQ(gm()->creativeMode, c.editing);
