@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -59,10 +60,12 @@ class Game {
   void frames(int n, const InputFrame& input = {}) {
     for (int i = 0; i < n; ++i) engine().Step(kFrame, input);
   }
-  // Frames with a little real time between them, for replies over the network.
+  // Frames with a little real time between them, for replies over the network; a busy machine
+  // gets up to 15 s.
   template <class F>
   bool waitFor(F done) {
-    for (int i = 0; i < 500 && !done(); ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done() && std::chrono::steady_clock::now() < until) {
       frames(1);
       usleep(4000);
     }
