@@ -30,6 +30,10 @@ class RenderSystem {
   QualitySettings& quality() { return quality_; }
   const QualitySettings& quality() const { return quality_; }
   DirectionalLight light;
+  Sky sky;
+  Fog fog;
+  // How many point lights a frame may carry (the scene sets it from the quality preset).
+  int maxPointLights = 0;
 
   // Collects and draws one frame; the frame listener calls this.
   void Render(Engine& engine);

@@ -10,6 +10,7 @@
 #include "platform/render/render_device.hpp"
 #include "platform/sdl/gl_mesh_cache.hpp"
 #include "platform/sdl/gl_render_targets.hpp"
+#include "platform/sdl/gl_sky_pass.hpp"
 #include "platform/sdl/gl_texture_cache.hpp"
 #include "platform/sdl/sdl_window.hpp"
 
@@ -46,20 +47,27 @@ class GlRenderDevice : public RenderDevice {
   void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
  private:
-  GlRenderDevice(SdlWindow& window, GLuint program);
+  GlRenderDevice(SdlWindow& window, GLuint program, std::unique_ptr<GlSkyPass> sky);
+  void setFrameUniforms(const RenderFrame& frame);
   void drawCall(const DrawCall& call, bool& blending);
+  void drawSky(const RenderFrame& frame);
 
   SdlWindow& window_;
   GLuint program_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GlRenderTargets targets_;
+  std::unique_ptr<GlSkyPass> sky_;
+  bool skyDrawn_ = false;
   Stats last_;
   Overlay overlay_;
   struct Uniforms {
-    GLint model, viewProjection, normalMatrix, texture, color, textureOffset, lightDirection, lightColor, ambient,
-        opaque;
+    GLint model, viewProjection, normalMatrix, texture, tiles, tileGrid, color, textureOffset, lightDirection,
+        lightColor, ambientColor, faceAmbient, diffuse, opaque, eye, fog, pointLightCount, pointLights,
+        pointLightColors, shadowCount, shadows, shadowShapes;
   } uniforms_{};
+  SkyUniforms skyUniforms_;
+  int boundTileGrid_ = -1;
 };
 
 }  // namespace cw::sdl

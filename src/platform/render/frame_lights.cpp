@@ -1,0 +1,68 @@
+#include "platform/render/frame_lights.hpp"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine.hpp"
+#include "platform/render/blob_shadow.hpp"
+#include "platform/render/point_light.hpp"
+
+namespace cw {
+namespace {
+
+// Keeps the count nearest entries in out[0..count) by insertion, nearest first: the lists are a
+// handful long, so this beats sorting a copy.
+template <class T, std::size_t N>
+void keepNearest(std::array<T, N>& out, std::array<float, N>& distances, int& count, int limit, const T& item,
+                 float distance) {
+  int at = count;
+  while (at > 0 && distances[static_cast<std::size_t>(at - 1)] > distance) --at;
+  if (at >= limit) return;
+  const int last = std::min(count, limit - 1);
+  for (int i = last; i > at; --i) {
+    out[static_cast<std::size_t>(i)] = out[static_cast<std::size_t>(i - 1)];
+    distances[static_cast<std::size_t>(i)] = distances[static_cast<std::size_t>(i - 1)];
+  }
+  out[static_cast<std::size_t>(at)] = item;
+  distances[static_cast<std::size_t>(at)] = distance;
+  count = std::min(count + 1, limit);
+}
+
+}  // namespace
+
+glm::vec3 PointLight::worldPosition() const { return transform().TransformPoint(center); }
+
+glm::vec3 BlobShadow::worldFoot() const { return transform().TransformPoint(foot); }
+
+void GatherPointLights(const Engine& engine, int maxLights, float maxDistance, RenderFrame& frame) {
+  frame.pointLightCount = 0;
+  const int limit = std::clamp(maxLights, 0, MAX_POINT_LIGHTS);
+  if (limit == 0) return;
+  const glm::vec3 eye = frame.camera.position();
+  std::array<float, MAX_POINT_LIGHTS> distances{};
+  for (const PointLight* light : engine.registry<PointLight>()) {
+    if (light->range <= 0.0f || light->intensity <= 0.0f) continue;
+    const glm::vec3 at = light->worldPosition();
+    const float distance = glm::distance(at, eye);
+    if (distance - light->range > maxDistance) continue;
+    keepNearest(frame.pointLights, distances, frame.pointLightCount, limit,
+                PointLightData{at, light->color * light->intensity, light->range}, distance);
+  }
+}
+
+void GatherShadows(const Engine& engine, RenderFrame& frame) {
+  frame.shadowCount = 0;
+  const glm::vec3 eye = frame.camera.position();
+  std::array<float, MAX_SHADOW_BLOBS> distances{};
+  for (const BlobShadow* shadow : engine.registry<BlobShadow>()) {
+    if (shadow->radius <= 0.0f || shadow->opacity <= 0.0f) continue;
+    const glm::vec3 foot = shadow->worldFoot();
+    keepNearest(frame.shadows, distances, frame.shadowCount, MAX_SHADOW_BLOBS,
+                ShadowBlobData{foot, shadow->radius, std::min(shadow->opacity, 1.0f), std::max(shadow->fadeHeight, 0.01f),
+                               std::max(shadow->spread, 0.0f)},
+                glm::distance(foot, eye));
+  }
+}
+
+}  // namespace cw
