@@ -1,7 +1,7 @@
 #pragma once
 // A soft round shadow under a character, so a player can judge where a jump lands. The device
 // darkens every upward-facing surface below the foot point by
-//   opacity * (1 - smoothstep(0, 1, across / (radius * (1 + spread * height))))
+//   opacity * (1 - smoothstep(0.3, 1, across / (radius * (1 + spread * height))))
 //           * (1 - min(height / fadeHeight, 1))
 // where across is the distance from the foot's vertical line and height how far the surface lies
 // below the foot: a projection straight down, so it follows steps and ledges and needs no ground

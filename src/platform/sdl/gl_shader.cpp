@@ -108,7 +108,7 @@ float shadowCover(vec3 n) {
     if (height < -0.05) continue;
     height = max(height, 0.0);
     float across = length(d.xz) / (uShadows[i].w * (1.0 + uShadowShapes[i].z * height));
-    float blob = 1.0 - smoothstep(0.0, 1.0, across);
+    float blob = 1.0 - smoothstep(0.3, 1.0, across);
     float fade = 1.0 - min(height / uShadowShapes[i].y, 1.0);
     cover = max(cover, uShadowShapes[i].x * blob * fade);
   }
