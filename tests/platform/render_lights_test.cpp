@@ -7,6 +7,7 @@
 #include "platform/render/null_render_device.hpp"
 #include "platform/render/point_light.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/render/texture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace cw {
@@ -103,6 +104,39 @@ TEST(AtmosphereTest, SkyRunsFromTheHorizonUpToTheZenithAndFogFadesInSmoothly) {
   EXPECT_FLOAT_EQ(FogFactor(fog, 15.0f), 0.5f);
   EXPECT_EQ(FogFactor(fog, 20.0f), 1.0f);
   EXPECT_EQ(FogFactor(Fog{false, 10.0f, 20.0f}, 50.0f), 0.0f);
+}
+
+TEST_F(RenderLightsTest, LightsLeaveWithTheirObjectAndComeBackWithIt) {
+  PointLight* light = lightAt({1, 0, 0});
+  system_->maxPointLights = 4;
+  light->gameObject()->SetActive(false);
+  engine_.Step(0.02f);
+  EXPECT_EQ(device_->lastPointLightCount, 0);
+  light->gameObject()->SetActive(true);
+  engine_.Step(0.02f);
+  EXPECT_EQ(device_->lastPointLightCount, 1);
+  engine_.DestroyImmediate(light->gameObject());
+  engine_.Step(0.02f);
+  EXPECT_EQ(device_->lastPointLightCount, 0);
+}
+
+// Each tile of an atlas becomes a layer of its own pixels only, which is what keeps a block face
+// from showing its neighbours at any distance.
+TEST(AtlasTilesTest, EachLayerHoldsOneTileOnly) {
+  Texture atlas(4, 4);
+  std::vector<std::uint8_t> pixels(64);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const auto tile = static_cast<std::uint8_t>((y / 2) * 2 + x / 2);
+      for (int c = 0; c < 4; ++c) pixels[static_cast<std::size_t>((y * 4 + x) * 4 + c)] = tile;
+    }
+  }
+  atlas.SetPixels(pixels);
+  const std::vector<std::uint8_t> layers = SplitIntoTiles(atlas, 2);
+  ASSERT_EQ(layers.size(), pixels.size());
+  for (std::size_t i = 0; i < layers.size(); ++i) EXPECT_EQ(layers[i], i / 16) << "byte " << i;
+  EXPECT_TRUE(SplitIntoTiles(atlas, 3).empty());
+  EXPECT_TRUE(SplitIntoTiles(Texture(4, 2), 2).empty());
 }
 
 }  // namespace

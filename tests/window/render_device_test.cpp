@@ -146,6 +146,9 @@ TEST_F(RenderDeviceTest, ShaderBuildsForBothDialects) {
     const GLuint program = sdl::BuildProgram(sdl::VertexShaderSource(dialect), sdl::FragmentShaderSource(dialect), error);
     EXPECT_NE(program, 0u) << error;
     glDeleteProgram(program);
+    const GLuint sky = sdl::BuildProgram(sdl::SkyVertexShaderSource(dialect), sdl::SkyFragmentShaderSource(dialect), error);
+    EXPECT_NE(sky, 0u) << error;
+    glDeleteProgram(sky);
   }
   std::string error;
   EXPECT_EQ(sdl::BuildProgram("#version 330 core\nvoid main() { nonsense; }", sdl::FragmentShaderSource(sdl::ShaderDialect::Desktop330), error), 0u);

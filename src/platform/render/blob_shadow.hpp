@@ -21,6 +21,10 @@ class BlobShadow : public Component {
   float spread = 0.08f;
 
   glm::vec3 worldFoot() const;
+
+  // Signs in with the render system while enabled on an active object.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace cw

@@ -7,6 +7,7 @@
 #include "platform/engine.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/point_light.hpp"
+#include "platform/render/render_system.hpp"
 
 namespace cw {
 namespace {
@@ -33,15 +34,27 @@ void keepNearest(std::array<T, N>& out, std::array<float, N>& distances, int& co
 
 glm::vec3 PointLight::worldPosition() const { return transform().TransformPoint(center); }
 
+void PointLight::OnEnable() { RenderSystem::Of(engine()).AddPointLight(this); }
+
+void PointLight::OnDisable() {
+  if (RenderSystem* renderer = engine().service<RenderSystem>()) renderer->RemovePointLight(this);
+}
+
 glm::vec3 BlobShadow::worldFoot() const { return transform().TransformPoint(foot); }
 
-void GatherPointLights(const Engine& engine, int maxLights, float maxDistance, RenderFrame& frame) {
+void BlobShadow::OnEnable() { RenderSystem::Of(engine()).AddShadow(this); }
+
+void BlobShadow::OnDisable() {
+  if (RenderSystem* renderer = engine().service<RenderSystem>()) renderer->RemoveShadow(this);
+}
+
+void GatherPointLights(const std::vector<const PointLight*>& lights, int maxLights, float maxDistance, RenderFrame& frame) {
   frame.pointLightCount = 0;
   const int limit = std::clamp(maxLights, 0, MAX_POINT_LIGHTS);
   if (limit == 0) return;
   const glm::vec3 eye = frame.camera.position();
   std::array<float, MAX_POINT_LIGHTS> distances{};
-  for (const PointLight* light : engine.registry<PointLight>()) {
+  for (const PointLight* light : lights) {
     if (light->range <= 0.0f || light->intensity <= 0.0f) continue;
     const glm::vec3 at = light->worldPosition();
     const float distance = glm::distance(at, eye);
@@ -51,11 +64,11 @@ void GatherPointLights(const Engine& engine, int maxLights, float maxDistance, R
   }
 }
 
-void GatherShadows(const Engine& engine, RenderFrame& frame) {
+void GatherShadows(const std::vector<const BlobShadow*>& shadows, RenderFrame& frame) {
   frame.shadowCount = 0;
   const glm::vec3 eye = frame.camera.position();
   std::array<float, MAX_SHADOW_BLOBS> distances{};
-  for (const BlobShadow* shadow : engine.registry<BlobShadow>()) {
+  for (const BlobShadow* shadow : shadows) {
     if (shadow->radius <= 0.0f || shadow->opacity <= 0.0f) continue;
     const glm::vec3 foot = shadow->worldFoot();
     keepNearest(frame.shadows, distances, frame.shadowCount, MAX_SHADOW_BLOBS,

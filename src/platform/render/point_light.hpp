@@ -17,6 +17,10 @@ class PointLight : public Component {
   glm::vec3 center{0.0f};  // in the object's own space
 
   glm::vec3 worldPosition() const;
+
+  // Signs in with the render system while enabled on an active object.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace cw

@@ -60,8 +60,8 @@ void RenderSystem::Render(Engine& engine) {
   frame_.light = light;
   frame_.sky = sky;
   frame_.fog = fog;
-  GatherPointLights(engine, maxPointLights, fog.enabled ? fog.end : frame_.camera.farClipPlane, frame_);
-  GatherShadows(engine, frame_);
+  GatherPointLights(pointLights_, maxPointLights, fog.enabled ? fog.end : frame_.camera.farClipPlane, frame_);
+  GatherShadows(shadows_, frame_);
   frame_.resolutionScale = quality_.resolutionScale();
   frame_.msaaSamples = quality_.msaaSamples();
   frame_.targetFrameRate = quality_.targetFrameRate;
