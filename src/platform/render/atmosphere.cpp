@@ -15,13 +15,14 @@ glm::vec3 SkyColor(const Sky& sky, glm::vec3 direction, glm::vec3 sunDirection, 
                                  : glm::mix(sky.horizonColor, sky.groundColor, std::min(-d.y * sky.groundBlend, 1.0f));
   const float toSun = std::max(glm::dot(d, glm::normalize(sunDirection)), 0.0f);
   colour += sky.sunColor * (sky.glow * std::pow(toSun, sky.glowPower));
+  colour = glm::min(colour, glm::vec3(1.0f));
   if (withSunDisc) {
     const float edge = std::cos(glm::radians(sky.sunSize));
     const float inner = std::cos(glm::radians(sky.sunSize * 0.8f));
     const float t = std::clamp((toSun - edge) / (inner - edge), 0.0f, 1.0f);
     colour = glm::mix(colour, sky.sunColor, t * t * (3.0f - 2.0f * t));
   }
-  return glm::min(colour, glm::vec3(1.0f));
+  return colour;
 }
 
 float FogFactor(const Fog& fog, float groundDistance) {

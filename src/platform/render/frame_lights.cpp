@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/engine.hpp"
 #include "platform/render/blob_shadow.hpp"
@@ -30,7 +32,46 @@ void keepNearest(std::array<T, N>& out, std::array<float, N>& distances, int& co
   count = std::min(count + 1, limit);
 }
 
+struct Box {
+  glm::vec3 low;
+  glm::vec3 high;
+};
+
+Box worldBounds(const DrawItem& item) {
+  const glm::vec3 centre(item.localToWorld * glm::vec4(item.mesh->boundsCenter(), 1.0f));
+  const glm::vec3 half = (item.mesh->boundsMax() - item.mesh->boundsMin()) * 0.5f;
+  const glm::mat3 m(item.localToWorld);
+  const glm::vec3 extent = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+  return {centre - extent, centre + extent};
+}
+
 }  // namespace
+
+bool TouchedByPointLight(const DrawItem& item, const RenderFrame& frame) {
+  if (frame.pointLightCount <= 0 || !item.mesh) return false;
+  const Box box = worldBounds(item);
+  for (int i = 0; i < std::min(frame.pointLightCount, MAX_POINT_LIGHTS); ++i) {
+    const PointLightData& light = frame.pointLights[static_cast<std::size_t>(i)];
+    const glm::vec3 nearest = glm::clamp(light.position, box.low, box.high);
+    if (glm::distance(nearest, light.position) < light.range) return true;
+  }
+  return false;
+}
+
+bool TouchedByShadow(const DrawItem& item, const RenderFrame& frame) {
+  if (frame.shadowCount <= 0 || !item.mesh) return false;
+  const Box box = worldBounds(item);
+  for (int i = 0; i < std::min(frame.shadowCount, MAX_SHADOW_BLOBS); ++i) {
+    const ShadowBlobData& s = frame.shadows[static_cast<std::size_t>(i)];
+    // The blob reaches down fadeHeight below the foot, widest there.
+    if (box.low.y > s.foot.y + 0.05f || box.high.y < s.foot.y - s.fadeHeight) continue;
+    const float reach = s.radius * (1.0f + s.spread * s.fadeHeight);
+    const glm::vec2 foot(s.foot.x, s.foot.z);
+    const glm::vec2 nearest = glm::clamp(foot, glm::vec2(box.low.x, box.low.z), glm::vec2(box.high.x, box.high.z));
+    if (glm::distance(nearest, foot) < reach) return true;
+  }
+  return false;
+}
 
 glm::vec3 PointLight::worldPosition() const { return transform().TransformPoint(center); }
 

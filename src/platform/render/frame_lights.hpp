@@ -16,4 +16,9 @@ class PointLight;
 void GatherPointLights(const std::vector<const PointLight*>& lights, int maxLights, float maxDistance, RenderFrame& frame);
 void GatherShadows(const std::vector<const BlobShadow*>& shadows, RenderFrame& frame);
 
+// Whether any of the frame's lights reaches into the item's world bounds, or any shadow falls
+// on them: a device draws the rest without paying for lights or shadows.
+bool TouchedByPointLight(const DrawItem& item, const RenderFrame& frame);
+bool TouchedByShadow(const DrawItem& item, const RenderFrame& frame);
+
 }  // namespace cw

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 core render device of the window build. See render_frame.hpp for the draw
 // order and lighting.hpp for the shading.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/render/render_device.hpp"
 #include "platform/sdl/gl_mesh_cache.hpp"
 #include "platform/sdl/gl_render_targets.hpp"
+#include "platform/sdl/gl_scene_program.hpp"
 #include "platform/sdl/gl_sky_pass.hpp"
 #include "platform/sdl/gl_texture_cache.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -47,13 +49,17 @@ class GlRenderDevice : public RenderDevice {
   void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
  private:
-  GlRenderDevice(SdlWindow& window, GLuint program, std::unique_ptr<GlSkyPass> sky);
+  // By features: 1 shadows, 2 point lights.
+  using Programs = std::array<std::unique_ptr<GlSceneProgram>, 4>;
+  GlRenderDevice(SdlWindow& window, Programs programs, std::unique_ptr<GlSkyPass> sky);
   void setFrameUniforms(const RenderFrame& frame);
-  void drawCall(const DrawCall& call, bool& blending);
+  std::size_t programFor(const DrawItem& item, const RenderFrame& frame) const;
+  void drawCall(const DrawCall& call, const RenderFrame& frame, bool& blending);
   void drawSky(const RenderFrame& frame);
 
   SdlWindow& window_;
-  GLuint program_;
+  Programs programs_;
+  std::size_t inUse_ = 0;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GlRenderTargets targets_;
@@ -61,13 +67,6 @@ class GlRenderDevice : public RenderDevice {
   bool skyDrawn_ = false;
   Stats last_;
   Overlay overlay_;
-  struct Uniforms {
-    GLint model, viewProjection, normalMatrix, texture, tiles, tileGrid, color, textureOffset, lightDirection,
-        lightColor, ambientColor, faceAmbient, diffuse, opaque, eye, fog, pointLightCount, pointLights,
-        pointLightColors, shadowCount, shadows, shadowShapes;
-  } uniforms_{};
-  SkyUniforms skyUniforms_;
-  int boundTileGrid_ = -1;
 };
 
 }  // namespace cw::sdl

@@ -20,8 +20,9 @@ vec3 skyColor(vec3 d, bool withSunDisc) {
                            : mix(uSkyHorizon, uSkyGround, min(-d.y * uSkyShape.y, 1.0));
   float toSun = max(dot(d, uSunDirection), 0.0);
   colour += uSunColor * (uSkyShape.z * pow(toSun, uSkyShape.w));
+  colour = min(colour, vec3(1.0));
   if (withSunDisc) colour = mix(colour, uSunColor, smoothstep(uSunDisc.x, uSunDisc.y, toSun));
-  return min(colour, vec3(1.0));
+  return colour;
 }
 )";
 
@@ -58,7 +59,8 @@ void main() {
 )";
 
 // sceneLight() is FaceBrightness of platform/render/lighting.hpp; the point lights and shadows
-// follow point_light.hpp and blob_shadow.hpp. An atlas (uTileGrid > 0) is read from its tile
+// follow point_light.hpp and blob_shadow.hpp, each compiled in only for the variants that draw
+// them: a software rasteriser pays for their loops on every pixel, even with nothing to add. An atlas (uTileGrid > 0) is read from its tile
 // array: the tile comes from vTileUv, which never lies on a tile border and is flat, so it holds
 // even where multisampling shades a pixel centre outside the triangle; the layer's own clamped
 // edges and mipmaps keep every other tile out.
@@ -91,6 +93,7 @@ vec3 sceneLight(vec3 n) {
                   n.y * n.y * (n.y >= 0.0 ? uFaceAmbient[2] : uFaceAmbient[3]) +
                   n.z * n.z * (n.z >= 0.0 ? uFaceAmbient[1] : uFaceAmbient[0]);
   vec3 light = uAmbientColor * ambient + uLightColor * (uDiffuse * max(dot(n, -uLightDirection), 0.0));
+#if POINT_LIGHTS
   for (int i = 0; i < uPointLightCount; ++i) {
     vec3 toLight = uPointLights[i].xyz - vWorld;
     float d = length(toLight);
@@ -98,8 +101,10 @@ vec3 sceneLight(vec3 n) {
     float facing = 0.35 + 0.65 * max(dot(n, toLight / max(d, 1e-4)), 0.0);
     light += uPointLightColors[i] * (near * near * facing);
   }
+#endif
   return light;
 }
+#if SHADOWS
 float shadowCover(vec3 n) {
   float cover = 0.0;
   for (int i = 0; i < uShadowCount; ++i) {
@@ -114,6 +119,7 @@ float shadowCover(vec3 n) {
   }
   return cover * max(n.y, 0.0);
 }
+#endif
 void main() {
   vec2 uv = vUv + uTextureOffset;
   vec4 texel;
@@ -133,30 +139,50 @@ void main() {
   float len = length(vNormal);
   if (len >= 1e-4) {
     vec3 n = vNormal / len;
-    light = sceneLight(n) * (1.0 - shadowCover(n));
+    light = sceneLight(n);
+#if SHADOWS
+    light *= 1.0 - shadowCover(n);
+#endif
   }
   fragColor = vec4(mix(color.rgb * light, vFog.rgb, vFog.a), uOpaque ? 1.0 : color.a);
 }
 )";
 
+// The sky is a grid over the screen whose corners carry the sky's colour; only the sun's disc is
+// worked out per pixel. The gradient is smooth enough that the grid does not show.
 const char* const SKY_VERTEX_BODY = R"(
-out vec2 vScreen;
+const int COLUMNS = 32;
+const int ROWS = 24;
+uniform mat4 uScreenToDirection;
+out vec3 vColour;
+out vec3 vDirection;
 void main() {
-  // One triangle that covers the screen, on the far plane behind everything drawn.
-  // Wound clockwise, like every front face of the scene.
-  vec2 corner = vec2(gl_VertexID == 2 ? 3.0 : -1.0, gl_VertexID == 1 ? 3.0 : -1.0);
-  vScreen = corner;
-  gl_Position = vec4(corner, 1.0, 1.0);
+  // Six corners per cell, both triangles wound clockwise like every front face of the scene.
+  int cell = gl_VertexID / 6;
+  int corner = gl_VertexID - cell * 6;
+  int column = cell - (cell / COLUMNS) * COLUMNS + ((corner == 2 || corner == 3 || corner == 5) ? 1 : 0);
+  int row = cell / COLUMNS + ((corner == 1 || corner == 4 || corner == 5) ? 1 : 0);
+  vec2 screen = vec2(float(column) / float(COLUMNS), float(row) / float(ROWS)) * 2.0 - 1.0;
+  vec4 far = uScreenToDirection * vec4(screen, 1.0, 1.0);
+  vDirection = normalize(far.xyz / far.w);
+  vColour = skyColor(vDirection, false);
+  // On the far plane, behind everything drawn.
+  gl_Position = vec4(screen, 1.0, 1.0);
 }
 )";
 
 const char* const SKY_FRAGMENT_BODY = R"(
-in vec2 vScreen;
-uniform mat4 uScreenToDirection;
+in vec3 vColour;
+in vec3 vDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSunDirection;
+uniform vec2 uSunDisc;
 out vec4 fragColor;
 void main() {
-  vec4 far = uScreenToDirection * vec4(vScreen, 1.0, 1.0);
-  fragColor = vec4(skyColor(normalize(far.xyz / far.w), true), 1.0);
+  vec3 colour = vColour;
+  float toSun = dot(normalize(vDirection), uSunDirection);
+  if (toSun > uSunDisc.x) colour = mix(colour, uSunColor, smoothstep(uSunDisc.x, uSunDisc.y, toSun));
+  fragColor = vec4(colour, 1.0);
 }
 )";
 
@@ -193,13 +219,14 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
 
 std::string VertexShaderSource(ShaderDialect dialect) { return header(dialect) + SKY_FUNCTION + VERTEX_BODY; }
 
-std::string FragmentShaderSource(ShaderDialect dialect) { return header(dialect) + FRAGMENT_BODY; }
-
-std::string SkyVertexShaderSource(ShaderDialect dialect) { return header(dialect) + SKY_VERTEX_BODY; }
-
-std::string SkyFragmentShaderSource(ShaderDialect dialect) {
-  return header(dialect) + SKY_FUNCTION + SKY_FRAGMENT_BODY;
+std::string FragmentShaderSource(ShaderDialect dialect, ShaderFeatures features) {
+  return header(dialect) + "#define POINT_LIGHTS " + (features.pointLights ? "1" : "0") + "\n#define SHADOWS " +
+         (features.shadows ? "1" : "0") + "\n" + FRAGMENT_BODY;
 }
+
+std::string SkyVertexShaderSource(ShaderDialect dialect) { return header(dialect) + SKY_FUNCTION + SKY_VERTEX_BODY; }
+
+std::string SkyFragmentShaderSource(ShaderDialect dialect) { return header(dialect) + SKY_FRAGMENT_BODY; }
 
 GLuint BuildProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error) {
   const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);

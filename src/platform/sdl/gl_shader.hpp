@@ -10,7 +10,13 @@ namespace cw::sdl {
 enum class ShaderDialect { Desktop330, Es300 };
 
 std::string VertexShaderSource(ShaderDialect dialect);
-std::string FragmentShaderSource(ShaderDialect dialect);
+// The parts of the scene shader that only some draws need.
+struct ShaderFeatures {
+  bool pointLights = false;
+  bool shadows = false;
+};
+
+std::string FragmentShaderSource(ShaderDialect dialect, ShaderFeatures features = {});
 std::string SkyVertexShaderSource(ShaderDialect dialect);
 std::string SkyFragmentShaderSource(ShaderDialect dialect);
 

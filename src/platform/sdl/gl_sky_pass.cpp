@@ -11,6 +11,12 @@
 #include "platform/sdl/gl_shader.hpp"
 
 namespace cw::sdl {
+namespace {
+
+// The sky shader's grid: 32 x 24 cells of two triangles.
+constexpr GLsizei SKY_GRID_VERTICES = 32 * 24 * 6;
+
+}  // namespace
 
 SkyUniforms SkyUniforms::Find(GLuint program) {
   const auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
@@ -65,7 +71,7 @@ void GlSkyPass::Draw(const RenderFrame& frame) {
   sky_.Set(frame.sky, SunDirection(frame.light));
   glDepthMask(GL_FALSE);
   glBindVertexArray(vertexArray_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, SKY_GRID_VERTICES);
   glBindVertexArray(0);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The sky behind the scene: one screen-covering triangle on the far plane, drawn after the opaque
+// The sky behind the scene: a screen-covering grid on the far plane, drawn after the opaque
 // meshes so only the pixels they left uncovered pay for it. SkyUniforms feeds the sky's colours
 // to any program that holds skyColor(), which the scene shader's fog does too.
 #include <memory>
