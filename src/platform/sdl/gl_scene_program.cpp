@@ -25,7 +25,7 @@ GlSceneProgram::GlSceneProgram(GLuint program) : program_(program) {
   const auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
   uniforms_ = {at("uModel"),          at("uViewProjection"),   at("uNormalMatrix"),    at("uTexture"),
                at("uTiles"),          at("uTileGrid"),         at("uColor"),           at("uTextureOffset"),
-               at("uLightDirection"), at("uLightColor"),       at("uAmbientColor"),    at("uFaceAmbient"),
+               at("uLightDirection"), at("uLightColor"),       at("uAmbientColor"),    at("uAmbientPositive"), at("uAmbientNegative"),
                at("uDiffuse"),        at("uOpaque"),           at("uEye"),             at("uFog"),
                at("uPointLightCount"), at("uPointLights"),     at("uPointLightColors"), at("uShadowCount"),
                at("uShadows"),        at("uShadowShapes")};
@@ -43,7 +43,9 @@ void GlSceneProgram::BeginFrame(const RenderFrame& frame) {
   glUniform3fv(uniforms_.lightDirection, 1, glm::value_ptr(lightDirection));
   glUniform3fv(uniforms_.lightColor, 1, glm::value_ptr(light.color));
   glUniform3fv(uniforms_.ambientColor, 1, glm::value_ptr(light.ambientColor));
-  glUniform1fv(uniforms_.faceAmbient, 6, light.faceAmbient.data());
+  const auto& a = light.faceAmbient;  // back, front, top, bottom, left, right
+  glUniform3f(uniforms_.ambientPositive, a[5], a[2], a[1]);
+  glUniform3f(uniforms_.ambientNegative, a[4], a[3], a[0]);
   glUniform1f(uniforms_.diffuse, light.diffuse);
   glUniform1i(uniforms_.texture, 0);
   glUniform1i(uniforms_.tiles, 1);

@@ -31,7 +31,7 @@ class GlSceneProgram {
   GLuint program_;
   struct Uniforms {
     GLint model, viewProjection, normalMatrix, texture, tiles, tileGrid, color, textureOffset, lightDirection,
-        lightColor, ambientColor, faceAmbient, diffuse, opaque, eye, fog, pointLightCount, pointLights,
+        lightColor, ambientColor, ambientPositive, ambientNegative, diffuse, opaque, eye, fog, pointLightCount, pointLights,
         pointLightColors, shadowCount, shadows, shadowShapes;
   } uniforms_{};
   SkyUniforms sky_;

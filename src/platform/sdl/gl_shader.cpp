@@ -50,10 +50,9 @@ void main() {
   vWorld = world.xyz;
   vFog = vec4(0.0);
   vec3 toVertex = world.xyz - uEye;
-  if (uFog.z > 0.5 && length(toVertex) > 1e-4) {
-    float t = clamp((length(toVertex.xz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    vFog = vec4(skyColor(normalize(toVertex), false), t * t * (3.0 - 2.0 * t));
-  }
+  float t = clamp((length(toVertex.xz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  // The sky's colour costs a software renderer dearly per vertex: only the fogged ones pay it.
+  if (uFog.z > 0.5 && t > 0.0) vFog = vec4(skyColor(normalize(toVertex), false), t * t * (3.0 - 2.0 * t));
   gl_Position = uViewProjection * world;
 }
 )";
@@ -78,7 +77,8 @@ uniform vec2 uTextureOffset;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
-uniform float uFaceAmbient[6];
+uniform vec3 uAmbientPositive;  // faceAmbient of the right, top and front faces
+uniform vec3 uAmbientNegative;  // of the left, bottom and back faces
 uniform float uDiffuse;
 uniform bool uOpaque;
 uniform int uPointLightCount;
@@ -89,9 +89,8 @@ uniform vec4 uShadows[4];       // foot, radius
 uniform vec3 uShadowShapes[4];  // opacity, fade height, spread
 out vec4 fragColor;
 vec3 sceneLight(vec3 n) {
-  float ambient = n.x * n.x * (n.x >= 0.0 ? uFaceAmbient[5] : uFaceAmbient[4]) +
-                  n.y * n.y * (n.y >= 0.0 ? uFaceAmbient[2] : uFaceAmbient[3]) +
-                  n.z * n.z * (n.z >= 0.0 ? uFaceAmbient[1] : uFaceAmbient[0]);
+  // Per axis, the ambient share of the face direction n leans to, weighted by n's square.
+  float ambient = dot(n * n, mix(uAmbientNegative, uAmbientPositive, step(0.0, n)));
   vec3 light = uAmbientColor * ambient + uLightColor * (uDiffuse * max(dot(n, -uLightDirection), 0.0));
 #if POINT_LIGHTS
   for (int i = 0; i < uPointLightCount; ++i) {
