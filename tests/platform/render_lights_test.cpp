@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/engine.hpp"
 #include "platform/render/atmosphere.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera_component.hpp"
+#include "platform/render/frame_lights.hpp"
 #include "platform/render/null_render_device.hpp"
 #include "platform/render/point_light.hpp"
 #include "platform/render/render_system.hpp"
@@ -118,6 +121,33 @@ TEST_F(RenderLightsTest, LightsLeaveWithTheirObjectAndComeBackWithIt) {
   engine_.DestroyImmediate(light->gameObject());
   engine_.Step(0.02f);
   EXPECT_EQ(device_->lastPointLightCount, 0);
+}
+
+// Only the items a light reaches, or a shadow falls on, are drawn with the dearer shader.
+TEST(FrameLightsTest, ItemsAreTouchedOnlyWithinReach) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{0, 0, 0}, {10, 1, 10}});  // a chunk-sized slab of ground, y 0..1
+  RenderFrame frame;
+  frame.pointLightCount = 1;
+  frame.pointLights[0] = {{15, 2, 5}, {1, 1, 1}, 4.0f};
+  frame.shadowCount = 1;
+  frame.shadows[0] = {{12, 4, 5}, 0.5f, 0.5f, 8.0f, 0.0f};
+  struct Case {
+    glm::vec3 at;
+    bool lit;
+    bool shadowed;
+  };
+  for (const Case& c : {Case{{0, 0, 0}, false, false}, Case{{6, 0, 0}, true, true}, Case{{1.3f, 0, 0}, true, false},
+                        Case{{6, 7, 0}, false, false}, Case{{6, -20, 0}, false, false}}) {
+    const DrawItem item{mesh, glm::translate(glm::mat4(1.0f), c.at), {}};
+    EXPECT_EQ(TouchedByPointLight(item, frame), c.lit) << c.at.x << " " << c.at.y;
+    EXPECT_EQ(TouchedByShadow(item, frame), c.shadowed) << c.at.x << " " << c.at.y;
+  }
+  frame.pointLightCount = 0;
+  frame.shadowCount = 0;
+  const DrawItem near{mesh, glm::translate(glm::mat4(1.0f), glm::vec3(6, 0, 0)), {}};
+  EXPECT_FALSE(TouchedByPointLight(near, frame));
+  EXPECT_FALSE(TouchedByShadow(near, frame));
 }
 
 // Each tile of an atlas becomes a layer of its own pixels only, which is what keeps a block face
