@@ -48,7 +48,9 @@ void LocalRoomService::LeaveLobby() { hub_.LeaveLobby(clientId_); }
 void LocalRoomService::CreateRoom(std::string name, RoomOptions options) {
   hub_.CreateRoom(clientId_, std::move(name), options);
 }
-void LocalRoomService::JoinRoom(std::string name) { hub_.JoinRoom(clientId_, name); }
+void LocalRoomService::JoinRoom(std::string name, std::string password) {
+  hub_.JoinRoom(clientId_, name, password);
+}
 void LocalRoomService::JoinRandomRoom(PropertyTable expected) { hub_.JoinRandomRoom(clientId_, expected); }
 void LocalRoomService::LeaveRoom() { hub_.LeaveRoom(clientId_); }
 void LocalRoomService::SetLocalPlayerProperties(PropertyTable changed) {

@@ -1,0 +1,55 @@
+#include "in_memory_room_directory.hpp"
+
+#include <limits>
+
+namespace cw::rooms {
+
+void InMemoryRoomDirectory::Publish(int worker, std::vector<DirectoryEntry> rooms) {
+  std::lock_guard lock(mutex_);
+  byWorker_[worker] = std::move(rooms);
+}
+
+std::optional<int> InMemoryRoomDirectory::WorkerOf(const std::string& room) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [worker, rooms] : byWorker_) {
+    for (const DirectoryEntry& e : rooms) {
+      if (e.room == room) return worker;
+    }
+  }
+  return std::nullopt;
+}
+
+std::size_t InMemoryRoomDirectory::roomCount() const {
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [worker, rooms] : byWorker_) n += rooms.size();
+  return n;
+}
+
+int InMemoryRoomDirectory::playerCount() const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (const auto& [worker, rooms] : byWorker_) {
+    for (const DirectoryEntry& e : rooms) n += e.players;
+  }
+  return n;
+}
+
+int InMemoryRoomDirectory::QuietestWorker(int workers) const {
+  std::lock_guard lock(mutex_);
+  int best = 0;
+  int fewest = std::numeric_limits<int>::max();
+  for (int w = 0; w < workers; ++w) {
+    int n = 0;
+    if (auto it = byWorker_.find(w); it != byWorker_.end()) {
+      for (const DirectoryEntry& e : it->second) n += e.players;
+    }
+    if (n < fewest) {
+      fewest = n;
+      best = w;
+    }
+  }
+  return best;
+}
+
+}  // namespace cw::rooms
