@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -24,6 +25,9 @@
 #include "platform/input_recorder.hpp"
 #include "platform/input_script.hpp"
 #include "platform/log.hpp"
+#include "platform/net/curl_http_client.hpp"
+#include "sharing/embedded_map_server.hpp"
+#include "sharing/map_server_settings.hpp"
 #include "world/world.hpp"
 #ifdef CUBEWORTH_WITH_WINDOW
 #include "platform/sdl/window_runner.hpp"
@@ -47,6 +51,7 @@ struct Options {
   std::string record;  // where to record the devices' input
   bool reportPosition = false;
   bool verbose = false;
+  std::string mapServer;  // stored as the map server setting
 };
 
 // Through the log, so the log file keeps why a run stopped.
@@ -151,6 +156,12 @@ int main(int argc, char** argv) {
   app.add_option("--record", options.record, "record the keyboard, mouse and touches of a window run to this input script");
   app.add_flag("--report-position", options.reportPosition, "print the character's position when the run ends");
   app.add_flag("--verbose", options.verbose, "print every log line, not only warnings and errors");
+  app.add_option("--map-server", options.mapServer, "the map server's base address, kept as the setting (http://host:port)")
+      ->check(CLI::Validator(
+          [](std::string& url) {
+            return cw::IsMapServerAddress(url) ? std::string() : "expected http://host[:port] or https://host[:port]";
+          },
+          "URL"));
   CLI11_PARSE(app, argc, argv);
   cw::Log::SetConsoleLevel(options.verbose ? cw::LogLevel::Info : cw::LogLevel::Warning);
 
@@ -171,6 +182,8 @@ int main(int argc, char** argv) {
   cw::RegisterScenes(engine);
   cw::InstallHouseAds(engine);
   engine.SetService<cw::Analytics>(cw::FileAnalytics::InDataDirectory(engine.files()));
+  cw::InstallCurlHttpClient(engine);
+  if (!options.mapServer.empty()) cw::SetMapServerBaseAddress(engine, options.mapServer);
   const auto levels = engine.assets().List(cw::LevelFolders::BuiltIn);
   if (!options.level.empty() && std::find(levels.begin(), levels.end(), options.level) == levels.end()) {
     return fail(2, "unknown level " + options.level + "; the levels are " + joined(levels));
@@ -185,6 +198,19 @@ int main(int argc, char** argv) {
     window = cw::sdl::WindowRunner::Create(engine, windowOptions);
     if (window) engine.SetService<cw::Cursor>(std::make_unique<cw::Cursor>());
     if (!window) cw::Log::Write("No window could be opened; running headless");
+  }
+#endif
+
+  // A player's run (a window until closed) gets the bundled map server when nothing answers at
+  // the local default address; runs that stop on their own do without.
+  std::optional<cw::EmbeddedMapServer> mapServer;
+#ifdef CUBEWORTH_WITH_WINDOW
+  if (window && options.frames < 0 && options.screenshot.empty()) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    mapServer = cw::EmbeddedMapServer::StartIfNeeded(cw::MapServerBaseAddress(engine),
+                                                     cw::EmbeddedMapServer::ProgramBeside(ec ? argv[0] : self),
+                                                     engine.files().dataDirectory());
   }
 #endif
 

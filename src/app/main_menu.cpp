@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/main_menu_names.hpp"
+#include "app/main_menu_sharing.hpp"
 #include "app/main_menu_stage.hpp"
 #include "app/main_menu_windows.hpp"
 #include "app/menu_window.hpp"
@@ -33,6 +34,7 @@ void BuildMainMenu(Engine& engine) {
   OptionPanel* options = BuildOptionsWindow(engine);
   BuildErrorWindow(engine);
   if (!mainPanel) return;
+  BuildSharingWindows(engine, mainPanel);
 
   MenuWindow* levelWindow = levels ? levels->gameObject()->GetComponent<MenuWindow>() : nullptr;
   BindButton(mainPanel, MainMenuParts::PlayButton, [levelWindow] {

@@ -37,9 +37,10 @@ inline constexpr const char* CoinsAmount = "Coins/Amount";
 inline constexpr const char* Reward = "Reward";
 inline constexpr const char* RewardButton = "Reward/Watch";
 // Empty places kept for the panels that come later.
-inline constexpr const char* FreePlaces[] = {"Created levels", "Public maps", "Downloads", "Nickname", "Online"};
+inline constexpr const char* FreePlaces[] = {"Created levels", "Online"};
 
 // level_select.json and the level button
+inline constexpr const char* LevelScroll = "Panel/Scroll";
 inline constexpr const char* LevelGrid = "Panel/Scroll/Viewport/Grid";
 inline constexpr const char* Loading = "Loading";
 inline constexpr const char* BackButton = "Panel/Back";

@@ -15,6 +15,8 @@ inline constexpr const char* LastID = StorageKeys::Progress; // int, built-in le
 inline constexpr const char* NumbSkin = "NumbSkin";      // int, number of skins bought
 inline constexpr const char* Name = "Name";              // string, nickname
 inline constexpr const char* QuantityLike = "quantityLike";  // int, likes given from this device
+inline constexpr const char* MapServer = "MapServer";        // string, the map server's base address
+inline constexpr const char* OlderUploadServer = "OlderUploadServer";  // string, the older upload's address
 
 // "Skin" followed by k (k from 1): index of the k-th bought skin.
 inline std::string Skin(int k) { return "Skin" + std::to_string(k); }

@@ -27,6 +27,7 @@
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_theme.hpp"
 #include "shop/shop.hpp"
+#include "storage/level_folders.hpp"
 #include "support/temp_dir.hpp"
 #include "world/object_names.hpp"
 
@@ -54,6 +55,8 @@ class MainMenuTest : public testing::Test {
   MainMenuTest() : runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) {
     RegisterTemplates(engine());
     RegisterScenes(engine());
+    // A player who has a nickname: the nickname window stays closed.
+    engine().prefs().SetString(PrefKeys::Name, "Tester");
   }
   Engine& engine() { return runner.engine(); }
   void open() {
@@ -131,8 +134,9 @@ TEST_F(MainMenuTest, LevelsPastTheProgressAreGreyLockedAndCannotBePressed) {
     open();
     const glm::vec4 grey = *UiTheme::Of(engine()).color("lockGrey");
     auto* screen = engine().Find(MainMenuWindows::LevelSelect)->GetComponent<LevelScreen>();
-    ASSERT_EQ(screen->levelSlots.size(), 10u);
-    for (int i = 0; i < 10; ++i) {
+    const std::vector<std::string> names = engine().assets().List(LevelFolders::BuiltIn);
+    ASSERT_EQ(screen->levelSlots.size(), names.size());
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
       GameObject* button = levelButton(i);
       const bool open = i <= c.lastOpen;
       EXPECT_EQ(button->GetComponent<Button>()->interactable, open) << i;
