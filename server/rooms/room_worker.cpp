@@ -82,14 +82,14 @@ void RoomWorker::Stop() {
 void RoomWorker::run() {
   const std::string name = "rooms-w" + std::to_string(index_);
   pthread_setname_np(pthread_self(), name.c_str());
-  const double tick = settings_.tickMs / 1000.0;
-  double nextTick = now() + tick;
+  const double interval = settings_.tickMs / 1000.0;
+  double nextTick = now() + interval;
   while (!stop_) {
     const double wait = nextTick - now();
     serviceFor(wait > 0 ? static_cast<int>(wait * 1000.0) : 0);
     if (now() + 0.0005 < nextTick) continue;
-    nextTick += tick;
-    if (nextTick < now()) nextTick = now() + tick;
+    nextTick += interval;
+    if (nextTick < now()) nextTick = now() + interval;
     tick();
     stats_.cpuSeconds.store(threadCpuSeconds(), std::memory_order_relaxed);
   }
@@ -185,6 +185,18 @@ void RoomWorker::handle(Peer& peer, wire::ClientMessage& message) {
     }
     if (auto* rejoin = std::get_if<Rejoin>(&message)) {
       const int client = hub.ClientOfToken(rejoin->token);
+      if (client != 0 && !hub.suspended(client)) {
+        // The client saw its connection die before this side did: the old one is dead, take it over.
+        if (auto old = peerOfClient_.find(client); old != peerOfClient_.end()) {
+          Peer* stale = old->second;
+          peerOfClient_.erase(old);
+          stale->client = 0;
+          stale->closing = true;
+          enet_peer_disconnect_now(stale->enet, 0);
+          peers_.erase(stale->enet);
+        }
+        hub.Suspend(client);
+      }
       if (client == 0 || !hub.suspended(client) || rejoin->gameVersion != settings_.gameVersion) {
         peer.first.push_back(msg::Disconnected{DisconnectCause::Refused, "the place in the room was given up"});
         log_.Info("rejoin_refused", {{"worker", index_}, {"peer", peer.address}});
