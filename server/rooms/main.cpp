@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1.0, 100000.0))->capture_default_str();
   app.add_option("--requests-per-second", w.requestsPerSecond, "Other requests one player may send a second")
       ->check(CLI::Range(1.0, 100000.0))->capture_default_str();
-  app.add_option("--max-over-budget", w.maxOverBudget, "Messages over budget in a row before the peer is closed")
+  app.add_option("--max-over-budget", w.maxOverBudget, "Messages over budget within a second before the peer is closed")
       ->check(CLI::Range(1, 1000000))->capture_default_str();
   app.add_option("--stats-seconds", statsSeconds, "Seconds between stats lines")
       ->check(CLI::Range(1, 3600))->capture_default_str();

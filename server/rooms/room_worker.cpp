@@ -128,6 +128,7 @@ void RoomWorker::onConnect(ENetPeer* enet) {
                                              RateBucket(settings_.statesPerSecond, settings_.statesPerSecond * 2),
                                              RateBucket(settings_.requestsPerSecond, settings_.requestsPerSecond * 2),
                                              0,
+                                             0.0,
                                              {}});
   enet->data = peer.get();
   peers_[enet] = std::move(peer);
@@ -158,9 +159,11 @@ bool RoomWorker::withinBudget(Peer& peer, const wire::ClientMessage& message) {
   } else {
     ok = peer.requests.Take(t);
   }
-  if (ok) {
+  if (ok) return true;
+  // Counted over one-second windows: a peer that keeps flooding is closed, one that bursts is not.
+  if (t - peer.overBudgetSince >= 1.0) {
+    peer.overBudgetSince = t;
     peer.overBudget = 0;
-    return true;
   }
   if (peer.overBudget++ == 0) {
     log_.Warn("rate_limited", {{"worker", index_}, {"peer", peer.address}, {"kind", wire::KindName(message)}});

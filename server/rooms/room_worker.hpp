@@ -32,7 +32,7 @@ struct WorkerSettings {
   double eventsPerSecond = 240;
   double statesPerSecond = 240;
   double requestsPerSecond = 60;
-  // Messages over its budgets a peer may send in a row before it is closed.
+  // Messages over its budgets a peer may send within a second before it is closed.
   int maxOverBudget = 2000;
 };
 
@@ -73,6 +73,7 @@ class RoomWorker {
     RateBucket states;
     RateBucket requests;
     int overBudget = 0;
+    double overBudgetSince = 0.0;
     // Sent before anything the rooms have for the peer this tick.
     std::vector<ServerMessage> first;
   };
