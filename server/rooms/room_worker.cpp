@@ -93,8 +93,22 @@ void RoomWorker::run() {
     tick();
     stats_.cpuSeconds.store(threadCpuSeconds(), std::memory_order_relaxed);
   }
-  // Tell everyone the server goes away, so clients need not wait for their time-out.
-  for (auto& [enet, peer] : peers_) enet_peer_disconnect_now(enet, 0);
+  // Tell everyone the server goes away, so clients need not wait for their time-out, nor try to
+  // come back.
+  wire::PacketWriter goodbye;
+  goodbye.Add(ServerMessage(msg::Disconnected{DisconnectCause::ConnectionLost, "the room server stopped"}));
+  for (auto& [enet, peer] : peers_) {
+    enet_peer_send(enet, wire::CHANNEL_RELIABLE,
+                   enet_packet_create(goodbye.bytes().data(), goodbye.size(), ENET_PACKET_FLAG_RELIABLE));
+  }
+  // Each peer's goodbye goes before its disconnect; a short wait lets them arrive.
+  for (auto& [enet, peer] : peers_) enet_peer_disconnect_later(enet, wire::DISCONNECT_FINAL);
+  const double until = now() + 0.3;
+  ENetEvent event;
+  while (!peers_.empty() && now() < until) {
+    if (enet_host_service(host_, &event, 5) > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) peers_.erase(event.peer);
+  }
+  for (auto& [enet, peer] : peers_) enet_peer_disconnect_now(enet, wire::DISCONNECT_FINAL);
   enet_host_flush(host_);
 }
 
@@ -195,7 +209,7 @@ void RoomWorker::handle(Peer& peer, wire::ClientMessage& message) {
           peerOfClient_.erase(old);
           stale->client = 0;
           stale->closing = true;
-          enet_peer_disconnect_now(stale->enet, 0);
+          enet_peer_disconnect_now(stale->enet, wire::DISCONNECT_FINAL);
           peers_.erase(stale->enet);
         }
         hub.Suspend(client);
@@ -275,7 +289,7 @@ void RoomWorker::close(Peer& peer, const std::string& reason) {
     peerOfClient_.erase(peer.client);
     peer.client = 0;
   }
-  enet_peer_disconnect(peer.enet, 0);
+  enet_peer_disconnect(peer.enet, wire::DISCONNECT_FINAL);
 }
 
 void RoomWorker::onDisconnect(ENetPeer* enet) {
@@ -354,7 +368,7 @@ void RoomWorker::flushPeer(Peer& peer) {
       peer.client = 0;
     }
     peer.closing = true;
-    enet_peer_disconnect_later(peer.enet, 0);
+    enet_peer_disconnect_later(peer.enet, wire::DISCONNECT_FINAL);
   }
 }
 

@@ -105,8 +105,8 @@ TEST_F(ServiceTest, ClientsNoticeAServerThatIsGoneWithinTheTimeOut) {
   ASSERT_TRUE(waitFor([&] { return !ann.net().isConnectedAndReady() && !bob.net().isConnectedAndReady(); }, 5s));
   EXPECT_LT(std::chrono::steady_clock::now() - gone, 2500ms);
   settle();
-  EXPECT_THAT(ann.take(), ElementsAre("left room", "disconnected ConnectionLost: the server closed the connection"));
-  EXPECT_THAT(bob.take(), ElementsAre("disconnected ConnectionLost: the server closed the connection"));
+  EXPECT_THAT(ann.take(), ElementsAre("left room", "disconnected ConnectionLost: the connection timed out"));
+  EXPECT_THAT(bob.take(), ElementsAre("disconnected ConnectionLost: the connection timed out"));
 }
 
 TEST_F(ServiceTest, AServerStoppedOnPurposeTellsItsClientsAtOnce) {

@@ -45,10 +45,7 @@ EnetRoomService::EnetRoomService(Engine& engine, EnetRoomSettings settings)
 
 EnetRoomService::~EnetRoomService() {
   engine_.RemoveServicePump(pumpId_);
-  if (peer_ && phase_ != Phase::Rejoining) {
-    send(wire::req::Bye{});
-    enet_peer_disconnect_now(peer_, 0);
-  }
+  if (peer_ && phase_ == Phase::Ready) goodbye();
   if (host_) enet_host_destroy(host_);
   embedded_.Stop();
   enet_deinitialize();
@@ -113,9 +110,28 @@ void EnetRoomService::Connect(ConnectSettings settings) {
   startAttempt();
 }
 
+void EnetRoomService::goodbye() {
+  // The bye must arrive before the disconnect, or the server holds the place for a rejoin. A
+  // short wait at most: this runs when the player leaves or the game closes.
+  send(wire::req::Bye{});
+  enet_peer_disconnect_later(peer_, 0);
+  const auto until = Clock::now() + std::chrono::milliseconds(200);
+  ENetEvent event;
+  while (Clock::now() < until) {
+    const int got = enet_host_service(host_, &event, 5);
+    if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    if (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer_) {
+      peer_ = nullptr;
+      return;
+    }
+  }
+  enet_peer_reset(peer_);
+  peer_ = nullptr;
+}
+
 void EnetRoomService::Disconnect() {
   if (phase_ == Phase::Idle) return;
-  if (peer_ && phase_ == Phase::Ready) send(wire::req::Bye{});
+  if (peer_ && phase_ == Phase::Ready) goodbye();
   if (peer_) enet_peer_disconnect_now(peer_, 0);
   peer_ = nullptr;
   fail(DisconnectCause::ClientRequest, "");
@@ -235,8 +251,13 @@ void EnetRoomService::serviceHost() {
       case ENET_EVENT_TYPE_DISCONNECT:
         if (event.peer != peer_) break;
         peer_ = nullptr;
+        if (event.data == wire::DISCONNECT_FINAL) {
+          // Closed on purpose (its last word may not have made it): no coming back.
+          if (phase_ != Phase::Idle) fail(DisconnectCause::ConnectionLost, "the server closed the connection");
+          break;
+        }
         if (phase_ == Phase::Rejoining) break;  // the next attempt follows
-        if (phase_ == Phase::Greeting || phase_ == Phase::Ready) onConnectionLost("the server closed the connection");
+        if (phase_ == Phase::Greeting || phase_ == Phase::Ready) onConnectionLost("the connection timed out");
         break;
       case ENET_EVENT_TYPE_NONE:
         break;

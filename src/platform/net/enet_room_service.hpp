@@ -95,6 +95,8 @@ class EnetRoomService : public RealtimeService {
   // Ends the connection attempt or session and tells the game (in this delivery phase).
   void fail(DisconnectCause cause, std::string reason);
   void resetPeer();
+  // A clean leave: the bye, then the disconnect once it is through.
+  void goodbye();
   template <class M>
   void send(const M& message, bool reliable = true);
   // The request makes sense only on a ready connection; else it is dropped with a log line.

@@ -37,6 +37,9 @@ inline constexpr int VIEW_IDS_PER_ACTOR = 1000;
 inline constexpr std::uint8_t CHANNEL_RELIABLE = 0;
 inline constexpr std::uint8_t CHANNEL_STATE = 1;
 inline constexpr std::size_t CHANNEL_COUNT = 2;
+// The data of an ENet disconnect the server sends when it closes a connection on purpose: the
+// client must not try to come back. A time-out carries 0.
+inline constexpr std::uint32_t DISCONNECT_FINAL = 1;
 
 namespace req {
 struct Hello {
