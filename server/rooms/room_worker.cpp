@@ -143,6 +143,7 @@ void RoomWorker::onConnect(ENetPeer* enet) {
                                              RateBucket(settings_.requestsPerSecond, settings_.requestsPerSecond * 2),
                                              0,
                                              0.0,
+                                             {},
                                              {}});
   enet->data = peer.get();
   peers_[enet] = std::move(peer);
@@ -273,10 +274,27 @@ void RoomWorker::handle(Peer& peer, wire::ClientMessage& message) {
         } else if constexpr (std::is_same_v<T, DestroyObject>) {
           hub.DestroyObject(c, m.viewId);
         } else if constexpr (std::is_same_v<T, SendState>) {
-          hub.SendState(c, m.viewId, m.values);
+          relayState(c, m);
         }
       },
       message);
+}
+
+void RoomWorker::relayState(int client, const wire::req::SendState& state) {
+  // The hot path: a sample is checked and encoded once, then copied to each other player of the
+  // room; a sample racing its object's removal or a master switch is dropped, as in the room logic.
+  const LocalRoom* room = hub_->StateRoom(client, state.viewId);
+  if (!room) return;
+  scratch_.clear();
+  wire::EncodeState(state.viewId, state.values, scratch_);
+  for (const auto& [actor, other] : room->clientsByActor()) {
+    if (other == client) continue;
+    auto it = peerOfClient_.find(other);
+    if (it == peerOfClient_.end()) continue;
+    std::vector<std::uint8_t>& due = it->second->states;
+    due.insert(due.end(), scratch_.begin(), scratch_.end());
+    stats_.messagesOut.fetch_add(1, std::memory_order_relaxed);
+  }
 }
 
 void RoomWorker::close(Peer& peer, const std::string& reason) {
@@ -334,9 +352,9 @@ void RoomWorker::tick() {
 }
 
 void RoomWorker::flushPeer(Peer& peer) {
-  std::deque<ServerMessage> due;
+  std::vector<ServerMessage> due;
   if (peer.client != 0) due = hub_->TakeMessages(peer.client);
-  if (due.empty() && peer.first.empty()) return;
+  if (due.empty() && peer.first.empty() && peer.states.empty()) return;
   bool anyReliable = !peer.first.empty();
   bool disconnects = false;
   for (const ServerMessage& m : due) {
@@ -359,6 +377,27 @@ void RoomWorker::flushPeer(Peer& peer) {
     // Everything rides the reliable packet when one is due anyway; samples alone go unreliable.
     if (!anyReliable && writer.size() > MAX_UNRELIABLE_PACKET) sendPacket(writer, false);
   }
+  if (anyReliable) {
+    writer.AddStates(now(), peer.states);
+  } else {
+    // Unreliable packets are cut at message boundaries below the size limit.
+    std::size_t from = 0;
+    const std::vector<std::uint8_t>& all = peer.states;
+    while (from < all.size()) {
+      std::size_t to = from;
+      while (to < all.size()) {
+        const std::size_t length = all[to + 1] | (all[to + 2] << 8);
+        const std::size_t next = to + wire::MESSAGE_HEAD_SIZE + length;
+        if (to > from && writer.size() + (next - from) > MAX_UNRELIABLE_PACKET) break;
+        to = next;
+      }
+      writer.AddStates(now(), std::vector<std::uint8_t>(all.begin() + static_cast<std::ptrdiff_t>(from),
+                                                        all.begin() + static_cast<std::ptrdiff_t>(to)));
+      sendPacket(writer, false);
+      from = to;
+    }
+  }
+  peer.states.clear();
   sendPacket(writer, anyReliable);
   if (disconnects || peer.closing) {
     // The refusal or kick reaches the client before the connection closes.

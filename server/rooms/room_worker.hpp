@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "json_log.hpp"
 #include "platform/net/local_room_hub.hpp"
@@ -76,6 +78,8 @@ class RoomWorker {
     double overBudgetSince = 0.0;
     // Sent before anything the rooms have for the peer this tick.
     std::vector<ServerMessage> first;
+    // State samples due to the peer, already encoded: a sample is encoded once for its room.
+    std::vector<std::uint8_t> states;
   };
 
   void run();
@@ -85,6 +89,7 @@ class RoomWorker {
   void onDisconnect(ENetPeer* peer);
   void handle(Peer& peer, wire::ClientMessage& message);
   bool withinBudget(Peer& peer, const wire::ClientMessage& message);
+  void relayState(int client, const wire::req::SendState& state);
   // Logs the reason and closes the peer; its player does not keep its place.
   void close(Peer& peer, const std::string& reason);
   void tick();
@@ -101,7 +106,8 @@ class RoomWorker {
   std::uint16_t port_ = 0;
   std::unique_ptr<LocalRoomHub> hub_;
   std::map<ENetPeer*, std::unique_ptr<Peer>> peers_;
-  std::map<int, Peer*> peerOfClient_;
+  std::unordered_map<int, Peer*> peerOfClient_;
+  std::vector<std::uint8_t> scratch_;
   // Players whose connection dropped, by client, with the time their place is given up.
   std::map<int, double> held_;
   std::thread thread_;

@@ -37,6 +37,7 @@ class LocalRoom {
   int clientOf(int actor) const;
   // The clients of the room in actor order.
   std::vector<int> clients() const;
+  const std::map<int, int>& clientsByActor() const { return clientOfActor_; }
   // The actor's next free view id; 0 when its range is used up.
   int AllocateViewId(int actor);
   // Takes an id the actor chose itself: true when it lies in its own range and is above every id

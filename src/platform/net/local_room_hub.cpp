@@ -47,7 +47,7 @@ void LocalRoomHub::Detach(int clientId) {
   clients_.erase(clientId);
 }
 
-std::deque<ServerMessage> LocalRoomHub::TakeMessages(int clientId) {
+std::vector<ServerMessage> LocalRoomHub::TakeMessages(int clientId) {
   Client* client = find(clientId);
   if (!client) return {};
   return std::exchange(client->inbox, {});
@@ -400,6 +400,15 @@ bool LocalRoomHub::DestroyObject(int clientId, int viewId) {
   objects.erase(it);
   sendToRoom(*client->room, msg::ObjectDestroyed{viewId}, clientId);
   return true;
+}
+
+const LocalRoom* LocalRoomHub::StateRoom(int clientId, int viewId) {
+  Client* client = find(clientId);
+  if (!client || !client->connected || !client->room) return nullptr;
+  const auto& objects = client->room->state().objects;
+  auto it = objects.find(viewId);
+  if (it == objects.end() || !client->room->controls(client->actor, it->second)) return nullptr;
+  return client->room;
 }
 
 void LocalRoomHub::SendState(int clientId, int viewId, const std::vector<NetValue>& values) {

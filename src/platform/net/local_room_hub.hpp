@@ -51,7 +51,10 @@ class LocalRoomHub {
   int Attach();
   // A client that goes away without a word leaves its room as if its connection broke.
   void Detach(int clientId);
-  std::deque<ServerMessage> TakeMessages(int clientId);
+  std::vector<ServerMessage> TakeMessages(int clientId);
+  // The room the client is in, when it may send state samples of this object there; nullptr
+  // otherwise. For a server that relays samples itself.
+  const LocalRoom* StateRoom(int clientId, int viewId);
 
   void Connect(int clientId, const ConnectSettings& settings);
   void Disconnect(int clientId);
@@ -99,7 +102,7 @@ class LocalRoomHub {
     int actor = 0;
     bool suspended = false;
     std::string rejoinToken;
-    std::deque<ServerMessage> inbox;
+    std::vector<ServerMessage> inbox;
   };
 
   Client* find(int clientId);

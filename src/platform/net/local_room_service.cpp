@@ -21,7 +21,7 @@ LocalRoomService::~LocalRoomService() {
 }
 
 void LocalRoomService::deliver() {
-  std::deque<ServerMessage> arrived = hub_.TakeMessages(clientId_);
+  std::vector<ServerMessage> arrived = hub_.TakeMessages(clientId_);
   held_.insert(held_.end(), std::make_move_iterator(arrived.begin()), std::make_move_iterator(arrived.end()));
   while (!held_.empty()) {
     ServerMessage message = std::move(held_.front());

@@ -11,6 +11,8 @@ namespace {
 
 // Message kinds: requests below 64, server messages from 64 up, in variant order.
 constexpr std::uint8_t SERVER_KIND_BASE = 64;
+constexpr std::size_t STATE_INDEX = 17;
+static_assert(std::is_same_v<std::variant_alternative_t<STATE_INDEX, ServerMessage>, msg::StateReceived>);
 // The server time of the state samples after it in the packet.
 constexpr std::uint8_t CLOCK_KIND = SERVER_KIND_BASE + std::variant_size_v<ServerMessage>;
 
@@ -668,6 +670,31 @@ void PacketWriter::Add(const ServerMessage& message) {
   Out out(bytes_);
   std::visit(EncodeServer{out}, message);
   end();
+}
+
+void PacketWriter::AddStates(double serverTime, const std::vector<std::uint8_t>& encoded) {
+  if (encoded.empty()) return;
+  if (!clockWritten_ || clock_ != serverTime) {
+    begin(CLOCK_KIND);
+    Out(bytes_).f64(serverTime);
+    end();
+    clockWritten_ = true;
+    clock_ = serverTime;
+  }
+  bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
+}
+
+void EncodeState(int viewId, const std::vector<NetValue>& values, std::vector<std::uint8_t>& out) {
+  const std::size_t at = out.size();
+  out.push_back(static_cast<std::uint8_t>(SERVER_KIND_BASE + STATE_INDEX));
+  out.push_back(0);
+  out.push_back(0);
+  Out o(out);
+  o.i32(viewId);
+  o.values(values);
+  const std::size_t length = std::min<std::size_t>(out.size() - at - MESSAGE_HEAD_SIZE, 0xffff);
+  out[at + 1] = static_cast<std::uint8_t>(length);
+  out[at + 2] = static_cast<std::uint8_t>(length >> 8);
 }
 
 std::vector<std::uint8_t> PacketWriter::Take() {

@@ -120,6 +120,8 @@ class PacketWriter {
  public:
   void Add(const ClientMessage& message);
   void Add(const ServerMessage& message);
+  // State samples encoded once for many packets (EncodeState), at the server time given.
+  void AddStates(double serverTime, const std::vector<std::uint8_t>& encoded);
   bool empty() const { return bytes_.empty(); }
   std::size_t size() const { return bytes_.size(); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
@@ -134,6 +136,9 @@ class PacketWriter {
   bool clockWritten_ = false;
   double clock_ = 0.0;
 };
+
+// Appends the state message as a packet carries it, without the packet header.
+void EncodeState(int viewId, const std::vector<NetValue>& values, std::vector<std::uint8_t>& out);
 
 // Every message of a packet, or the first rule it breaks.
 Result<std::vector<ClientMessage>> DecodeClientPacket(std::span<const std::uint8_t> packet);
