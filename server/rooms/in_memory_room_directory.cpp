@@ -4,15 +4,15 @@
 
 namespace cw::rooms {
 
-void InMemoryRoomDirectory::Publish(int worker, std::vector<DirectoryEntry> rooms) {
+void InMemoryRoomDirectory::Publish(int worker, int players, std::vector<DirectoryEntry> rooms) {
   std::lock_guard lock(mutex_);
-  byWorker_[worker] = std::move(rooms);
+  byWorker_[worker] = WorkerState{players, std::move(rooms)};
 }
 
 std::optional<int> InMemoryRoomDirectory::WorkerOf(const std::string& room) const {
   std::lock_guard lock(mutex_);
-  for (const auto& [worker, rooms] : byWorker_) {
-    for (const DirectoryEntry& e : rooms) {
+  for (const auto& [worker, state] : byWorker_) {
+    for (const DirectoryEntry& e : state.rooms) {
       if (e.room == room) return worker;
     }
   }
@@ -22,16 +22,14 @@ std::optional<int> InMemoryRoomDirectory::WorkerOf(const std::string& room) cons
 std::size_t InMemoryRoomDirectory::roomCount() const {
   std::lock_guard lock(mutex_);
   std::size_t n = 0;
-  for (const auto& [worker, rooms] : byWorker_) n += rooms.size();
+  for (const auto& [worker, state] : byWorker_) n += state.rooms.size();
   return n;
 }
 
 int InMemoryRoomDirectory::playerCount() const {
   std::lock_guard lock(mutex_);
   int n = 0;
-  for (const auto& [worker, rooms] : byWorker_) {
-    for (const DirectoryEntry& e : rooms) n += e.players;
-  }
+  for (const auto& [worker, state] : byWorker_) n += state.players;
   return n;
 }
 
@@ -40,10 +38,8 @@ int InMemoryRoomDirectory::QuietestWorker(int workers) const {
   int best = 0;
   int fewest = std::numeric_limits<int>::max();
   for (int w = 0; w < workers; ++w) {
-    int n = 0;
-    if (auto it = byWorker_.find(w); it != byWorker_.end()) {
-      for (const DirectoryEntry& e : it->second) n += e.players;
-    }
+    auto it = byWorker_.find(w);
+    const int n = it == byWorker_.end() ? 0 : it->second.players;
     if (n < fewest) {
       fewest = n;
       best = w;

@@ -9,7 +9,7 @@ namespace cw::rooms {
 
 class InMemoryRoomDirectory : public RoomDirectory {
  public:
-  void Publish(int worker, std::vector<DirectoryEntry> rooms) override;
+  void Publish(int worker, int players, std::vector<DirectoryEntry> rooms) override;
   std::optional<int> WorkerOf(const std::string& room) const override;
   std::size_t roomCount() const override;
   int playerCount() const override;
@@ -17,7 +17,11 @@ class InMemoryRoomDirectory : public RoomDirectory {
 
  private:
   mutable std::mutex mutex_;
-  std::map<int, std::vector<DirectoryEntry>> byWorker_;
+  struct WorkerState {
+    int players = 0;
+    std::vector<DirectoryEntry> rooms;
+  };
+  std::map<int, WorkerState> byWorker_;
 };
 
 }  // namespace cw::rooms

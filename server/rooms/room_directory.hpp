@@ -11,16 +11,14 @@ namespace cw::rooms {
 
 struct DirectoryEntry {
   std::string room;
-  std::string lobby;
   int worker = 0;
-  int players = 0;
 };
 
 class RoomDirectory {
  public:
   virtual ~RoomDirectory() = default;
-  // Everything the worker holds now, replacing what it said before.
-  virtual void Publish(int worker, std::vector<DirectoryEntry> rooms) = 0;
+  // The worker's rooms and player count now, replacing what it said before.
+  virtual void Publish(int worker, int players, std::vector<DirectoryEntry> rooms) = 0;
   // The worker of a room of that name, if any worker holds one.
   virtual std::optional<int> WorkerOf(const std::string& room) const = 0;
   virtual std::size_t roomCount() const = 0;

@@ -168,11 +168,11 @@ bool RoomWorker::withinBudget(Peer& peer, const wire::ClientMessage& message) {
   const double t = now();
   bool ok = true;
   if (std::holds_alternative<wire::req::RaiseEvent>(message)) {
-    ok = peer.events.Take(t);
+    ok = peer.eventBudget.Take(t);
   } else if (std::holds_alternative<wire::req::SendState>(message)) {
-    ok = peer.states.Take(t);
+    ok = peer.stateBudget.Take(t);
   } else {
-    ok = peer.requests.Take(t);
+    ok = peer.requestBudget.Take(t);
   }
   if (ok) return true;
   // Counted over one-second windows: a peer that keeps flooding is closed, one that bursts is not.
@@ -291,7 +291,7 @@ void RoomWorker::relayState(int client, const wire::req::SendState& state) {
     if (other == client) continue;
     auto it = peerOfClient_.find(other);
     if (it == peerOfClient_.end()) continue;
-    std::vector<std::uint8_t>& due = it->second->states;
+    std::vector<std::uint8_t>& due = it->second->dueStates;
     due.insert(due.end(), scratch_.begin(), scratch_.end());
     stats_.messagesOut.fetch_add(1, std::memory_order_relaxed);
   }
@@ -354,7 +354,7 @@ void RoomWorker::tick() {
 void RoomWorker::flushPeer(Peer& peer) {
   std::vector<ServerMessage> due;
   if (peer.client != 0) due = hub_->TakeMessages(peer.client);
-  if (due.empty() && peer.first.empty() && peer.states.empty()) return;
+  if (due.empty() && peer.first.empty() && peer.dueStates.empty()) return;
   bool anyReliable = !peer.first.empty();
   bool disconnects = false;
   for (const ServerMessage& m : due) {
@@ -378,11 +378,11 @@ void RoomWorker::flushPeer(Peer& peer) {
     if (!anyReliable && writer.size() > MAX_UNRELIABLE_PACKET) sendPacket(writer, false);
   }
   if (anyReliable) {
-    writer.AddStates(now(), peer.states);
+    writer.AddStates(now(), peer.dueStates);
   } else {
     // Unreliable packets are cut at message boundaries below the size limit.
     std::size_t from = 0;
-    const std::vector<std::uint8_t>& all = peer.states;
+    const std::vector<std::uint8_t>& all = peer.dueStates;
     while (from < all.size()) {
       std::size_t to = from;
       while (to < all.size()) {
@@ -397,7 +397,7 @@ void RoomWorker::flushPeer(Peer& peer) {
       from = to;
     }
   }
-  peer.states.clear();
+  peer.dueStates.clear();
   sendPacket(writer, anyReliable);
   if (disconnects || peer.closing) {
     // The refusal or kick reaches the client before the connection closes.
@@ -414,12 +414,11 @@ void RoomWorker::flushPeer(Peer& peer) {
 void RoomWorker::publish() {
   std::vector<DirectoryEntry> rooms;
   int players = 0;
-  for (const std::string& name : hub_->roomNames()) rooms.push_back(DirectoryEntry{name, "", index_, 0});
+  for (const std::string& name : hub_->roomNames()) rooms.push_back(DirectoryEntry{name, index_});
   for (const auto& [enet, peer] : peers_) players += peer->client != 0 ? 1 : 0;
-  if (!rooms.empty()) rooms.front().players = players;
   stats_.players.store(players, std::memory_order_relaxed);
   stats_.rooms.store(static_cast<int>(rooms.size()), std::memory_order_relaxed);
-  directory_.Publish(index_, std::move(rooms));
+  directory_.Publish(index_, players, std::move(rooms));
 }
 
 }  // namespace cw::rooms

@@ -71,15 +71,15 @@ class RoomWorker {
     int client = 0;
     bool closing = false;
     bool said_bye = false;
-    RateBucket events;
-    RateBucket states;
-    RateBucket requests;
+    RateBucket eventBudget;
+    RateBucket stateBudget;
+    RateBucket requestBudget;
     int overBudget = 0;
     double overBudgetSince = 0.0;
     // Sent before anything the rooms have for the peer this tick.
     std::vector<ServerMessage> first;
     // State samples due to the peer, already encoded: a sample is encoded once for its room.
-    std::vector<std::uint8_t> states;
+    std::vector<std::uint8_t> dueStates;
   };
 
   void run();
