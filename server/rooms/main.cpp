@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1.0, 100000.0))->capture_default_str();
   app.add_option("--max-over-budget", w.maxOverBudget, "Messages over budget within a second before the peer is closed")
       ->check(CLI::Range(1, 1000000))->capture_default_str();
+  app.add_option("--socket-buffer-bytes", w.socketBufferBytes, "Receive and send buffer of each worker's socket")
+      ->check(CLI::Range(65536, 1 << 30))->capture_default_str();
   app.add_option("--stats-seconds", statsSeconds, "Seconds between stats lines")
       ->check(CLI::Range(1, 3600))->capture_default_str();
   app.add_flag("--quiet", quiet, "Log warnings and errors only");

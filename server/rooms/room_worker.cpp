@@ -65,6 +65,9 @@ bool RoomWorker::Bind() {
   }
   // A datagram that claims more than this is not even assembled.
   host_->maximumPacketSize = 64 * 1024;
+  // Thousands of players sending in the same few milliseconds overflow the default buffers.
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, settings_.socketBufferBytes);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, settings_.socketBufferBytes);
   ENetAddress bound{};
   if (enet_socket_get_address(host_->socket, &bound) == 0) port_ = bound.port;
   return true;

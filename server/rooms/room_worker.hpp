@@ -36,6 +36,10 @@ struct WorkerSettings {
   double requestsPerSecond = 60;
   // Messages over its budgets a peer may send within a second before it is closed.
   int maxOverBudget = 2000;
+  // Socket buffers: room for the datagrams of a few ticks from every player, no more, so that an
+  // overloaded worker drops samples rather than delivering them late (the system may cap it,
+  // net.core.rmem_max).
+  int socketBufferBytes = 1 << 20;
 };
 
 // Counters the stats line reads from another thread.

@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -60,10 +61,15 @@ struct Shared {
 
 class BotThread {
  public:
-  BotThread(Shared& shared, ENetAddress server, int first, int count, int roomSize, double stateRate, double eventRate)
-      : shared_(shared), server_(server), roomSize_(roomSize), stateInterval_(1.0 / stateRate),
+  BotThread(Shared& shared, ENetAddress server, int first, int count, int roomSize, double stateRate, double eventRate,
+            bool aligned)
+      : shared_(shared), server_(server), aligned_(aligned), roomSize_(roomSize), stateInterval_(1.0 / stateRate),
         eventInterval_(eventRate > 0 ? 1.0 / eventRate : 0.0) {
     host_ = enet_host_create(nullptr, static_cast<std::size_t>(count), wire::CHANNEL_COUNT, 0, 0);
+    if (host_) {
+      enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+      enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+    }
     bots_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       bots_[i].index = first + i;
@@ -142,7 +148,10 @@ class BotThread {
     }
     if (now >= bot.nextState) {
       bot.nextState += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stateInterval_));
-      if (bot.nextState < now) bot.nextState = now;
+      // Behind by a whole interval: skip ahead on the same phase rather than burst.
+      while (bot.nextState < now) {
+        bot.nextState += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stateInterval_));
+      }
       bot.phase += 0.05f;
       // What a racer sends: position, rotation and an animation word (here the send time).
       send(bot,
@@ -208,8 +217,12 @@ class BotThread {
         bot.viewId = bot.actor * wire::VIEW_IDS_PER_ACTOR + 1;
         send(bot, req::CreateObject{cw::NetObject{bot.viewId, "Player", bot.actor, glm::vec3(0), glm::quat(1, 0, 0, 0)}, false},
              true);
-        // Spread the senders over the interval, as real players are.
-        bot.nextState = Clock::now() + std::chrono::microseconds(static_cast<int>(stateInterval_ * 1e6 * (bot.index % 97) / 97.0));
+        // Spread the senders over the interval, as players on their own clocks are; or, aligned,
+        // all on one grid, as clients that send on the server's clock would.
+        const double spread = aligned_ ? 0.0 : stateInterval_ * 1e6 * (bot.index % 97) / 97.0;
+        const auto since = std::chrono::duration<double>(Clock::now() - shared_.origin).count();
+        const double toGrid = aligned_ ? (std::ceil(since / stateInterval_) * stateInterval_ - since) * 1e6 : 0.0;
+        bot.nextState = Clock::now() + std::chrono::microseconds(static_cast<int>(spread + toGrid));
         bot.nextEvent = Clock::now() + std::chrono::milliseconds(bot.index % 1000);
         ++shared_.inRooms;
       } else if (std::holds_alternative<cw::msg::RoomFailed>(m)) {
@@ -220,6 +233,7 @@ class BotThread {
 
   Shared& shared_;
   ENetAddress server_;
+  bool aligned_;
   int roomSize_;
   double stateInterval_;
   double eventInterval_;
@@ -286,6 +300,7 @@ int main(int argc, char** argv) {
   double eventRate = 1;
   int threads = 6;
   int tickMs = 5;
+  bool aligned = false;
   app.add_option("--server-program", program, "The cubeworth-rooms program to start (default: beside this one)");
   app.add_option("--server", serverAddress, "A running server on loopback (HOST:PORT) instead of starting one");
   app.add_option("--players", players, "Bots")->check(CLI::Range(1, 4000))->capture_default_str();
@@ -298,6 +313,7 @@ int main(int argc, char** argv) {
   app.add_option("--event-rate", eventRate, "Events a bot sends a second")->check(CLI::Range(0.0, 60.0))
       ->capture_default_str();
   app.add_option("--threads", threads, "Bot threads")->check(CLI::Range(1, 32))->capture_default_str();
+  app.add_flag("--aligned", aligned, "All bots send on one 20 Hz grid instead of each on its own phase");
   app.add_option("--tick-ms", tickMs, "The started server's tick")->check(CLI::Range(1, 100))->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
@@ -344,7 +360,7 @@ int main(int argc, char** argv) {
   for (int first = 0; first < players; first += per) {
     // A thread's bots fill whole rooms, so room creators and joiners share a host.
     const int count = std::min(per, players - first);
-    pool.push_back(std::make_unique<BotThread>(shared, address, first, count, roomSize, stateRate, eventRate));
+    pool.push_back(std::make_unique<BotThread>(shared, address, first, count, roomSize, stateRate, eventRate, aligned));
     if (!pool.back()->ok()) {
       std::cerr << "no ENet host for the bots\n";
       return 1;
@@ -375,8 +391,8 @@ int main(int argc, char** argv) {
   }
   const double in = static_cast<double>(shared.statesIn + shared.eventsIn) / measured;
   const double out = static_cast<double>(shared.statesOut + shared.eventsOut) / measured;
-  std::printf("players %d (in rooms at start of measuring: %d, at end: %d), rooms of %d, %.0f state samples/s each\n",
-              players, seated, shared.inRooms.load(), roomSize, stateRate);
+  std::printf("players %d (in rooms at start of measuring: %d, at end: %d), rooms of %d, %.0f state samples/s each%s\n",
+              players, seated, shared.inRooms.load(), roomSize, stateRate, aligned ? ", sends aligned" : "");
   std::printf("messages sent by bots    %10.0f /s\n", out);
   std::printf("messages received by bots %9.0f /s\n", in);
   std::printf("relay latency p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms\n", percentile(latency, 0.5),

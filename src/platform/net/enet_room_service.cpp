@@ -276,7 +276,9 @@ void EnetRoomService::onPacket(const std::uint8_t* data, std::size_t size, bool)
   }
   for (ServerMessage& m : *messages) {
     if (auto* connected = std::get_if<msg::Connected>(&m)) {
-      clockBase_ = connected->serverTime + (peer_ ? peer_->roundTripTime / 2000.0 : 0.0);
+      // ENet's round-trip figure is still its 500 ms guess here, so the half trip is left out;
+      // later stamps move the estimate on.
+      clockBase_ = connected->serverTime;
       clockAt_ = Clock::now();
       // Coming back is not a new connection for the game.
       if (phase_ == Phase::Rejoining) continue;
@@ -300,12 +302,19 @@ void EnetRoomService::onPacket(const std::uint8_t* data, std::size_t size, bool)
     } else if (std::holds_alternative<msg::RoomLeft>(m)) {
       rejoinToken_.clear();
     } else if (auto* event = std::get_if<msg::EventReceived>(&m)) {
-      if (event->event.serverTime > serverTime()) {
-        clockBase_ = event->event.serverTime;
-        clockAt_ = Clock::now();
-      }
+      heardClock(event->event.serverTime);
+    } else if (auto* state = std::get_if<msg::StateReceived>(&m)) {
+      heardClock(state->serverTime);
     }
     held_.push_back(std::move(m));
+  }
+}
+
+void EnetRoomService::heardClock(double stamp) {
+  // A stamp is never later than the server's clock now: the estimate only moves forward to it.
+  if (stamp > serverTime()) {
+    clockBase_ = stamp;
+    clockAt_ = Clock::now();
   }
 }
 

@@ -92,6 +92,7 @@ class EnetRoomService : public RealtimeService {
   bool startAttempt();
   void checkAttempt();
   void startEmbeddedServer();
+  void heardClock(double stamp);
   // Ends the connection attempt or session and tells the game (in this delivery phase).
   void fail(DisconnectCause cause, std::string reason);
   void resetPeer();
