@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -186,7 +187,7 @@ void EnetRoomService::checkAttempt() {
     // One attempt at a time: a new one only when the last has run out.
     if (!peer_ && now >= nextAttempt_) {
       if (startAttempt()) {
-        attemptDeadline_ = now + std::chrono::milliseconds(settings_.probeMs * 2);
+        attemptDeadline_ = now + std::chrono::milliseconds(std::max(1000, settings_.probeMs * 2));
         nextAttempt_ = attemptDeadline_;
       }
     } else if (peer_ && peer_->state != ENET_PEER_STATE_CONNECTED && now >= attemptDeadline_) {
