@@ -31,13 +31,13 @@ TEST_P(BothBackends, LobbyMembersHearTheWholeListThenChangesAndRemovals) {
   NetPlayerUnderTest& bob = connected("bob");
   bob.net().JoinLobby("customLobby");
   settle();
-  createRoom(bob, "bob", RoomOptions{4, true, true, {}});
+  createRoom(bob, "bob", RoomOptions{4, true, true, {}, {}});
   ann.net().JoinLobby("customLobby");
   settle();
   EXPECT_THAT(ann.take(), ElementsAre("joined lobby customLobby", "list bob(1/4)"));
 
   NetPlayerUnderTest& cat = connected("cat");
-  createRoom(cat, "hidden", RoomOptions{4, true, false, {}});
+  createRoom(cat, "hidden", RoomOptions{4, true, false, {}, {}});
   EXPECT_THAT(ann.take(), IsEmpty()) << "an unlisted room is not in the list";
   cat.take();
   joinRoom(cat, "bob");
@@ -63,10 +63,10 @@ TEST_P(BothBackends, JoiningByNameAndAtRandomKeepsTheRoomsRules) {
   NetPlayerUnderTest& cat = connected("cat");
   for (auto* p : {&ann, &bob, &cat}) p->net().JoinLobby("customLobby");
   settle();
-  createRoom(ann, "two", RoomOptions{2, true, true, {}});
+  createRoom(ann, "two", RoomOptions{2, true, true, {}, {}});
   clearNotes();
 
-  createRoom(bob, "two", RoomOptions{2, true, true, {}});
+  createRoom(bob, "two", RoomOptions{2, true, true, {}, {}});
   EXPECT_THAT(bob.take(), ElementsAre("create failed NameTaken"));
   joinRoom(bob, "nowhere");
   EXPECT_THAT(bob.take(), ElementsAre("join failed NotFound"));
@@ -80,17 +80,17 @@ TEST_P(BothBackends, JoiningByNameAndAtRandomKeepsTheRoomsRules) {
   settle();
   EXPECT_THAT(cat.take(), ElementsAre("random failed NoMatch")) << "a full room is never picked";
 
-  createRoom(cat, "", RoomOptions{4, false, true, {}});
+  createRoom(cat, "", RoomOptions{4, false, true, {}, {}});
   const std::string assigned = cat.net().room()->name;
   EXPECT_FALSE(assigned.empty()) << "an empty name gets one from the server";
   cat.net().LeaveRoom();
   settle();
   NetPlayerUnderTest& dan = connected("dan");
-  createRoom(dan, "shut", RoomOptions{4, false, true, {}});
+  createRoom(dan, "shut", RoomOptions{4, false, true, {}, {}});
   NetPlayerUnderTest& eve = connected("eve");
   joinRoom(eve, "shut");
   EXPECT_THAT(eve.take(), ElementsAre("join failed Closed"));
-  createRoom(eve, "quiet", RoomOptions{4, true, false, {}});
+  createRoom(eve, "quiet", RoomOptions{4, true, false, {}, {}});
   cat.take();
   cat.net().JoinRandomRoom();
   settle();
@@ -101,7 +101,7 @@ TEST_P(BothBackends, JoiningByNameAndAtRandomKeepsTheRoomsRules) {
 
 TEST_P(BothBackends, APrivateRoomTakesOnlyItsOwnNameAndPasswordPair) {
   NetPlayerUnderTest& host = connected("host");
-  RoomOptions priv{4, true, false, {}};
+  RoomOptions priv{4, true, false, {}, {}};
   priv.password = "c";
   createRoom(host, "ab", priv);
   ASSERT_TRUE(host.net().inRoom());
@@ -116,7 +116,9 @@ TEST_P(BothBackends, APrivateRoomTakesOnlyItsOwnNameAndPasswordPair) {
     NetPlayerUnderTest& guest = connected(std::string("guest-") + a.name + "-" + a.password);
     joinRoom(guest, a.name, a.password);
     EXPECT_EQ(guest.net().inRoom(), a.getsIn) << a.name << " + " << a.password;
-    if (!a.getsIn) EXPECT_THAT(guest.take(), ElementsAre("join failed NotFound"));
+    if (!a.getsIn) {
+      EXPECT_THAT(guest.take(), ElementsAre("join failed NotFound"));
+    }
   }
   NetPlayerUnderTest& lucky = connected("lucky");
   lucky.net().JoinRandomRoom();
@@ -127,7 +129,7 @@ TEST_P(BothBackends, APrivateRoomTakesOnlyItsOwnNameAndPasswordPair) {
 TEST_P(BothBackends, PropertiesOfRoomsAndPlayersReachEveryone) {
   NetPlayerUnderTest& ann = connected("ann");
   NetPlayerUnderTest& bob = connected("bob");
-  createRoom(ann, "props", RoomOptions{4, true, true, {{"LN", std::string("level_2")}, {"ID", 1}, {"NAD", true}}});
+  createRoom(ann, "props", RoomOptions{4, true, true, {{"LN", std::string("level_2")}, {"ID", 1}, {"NAD", true}}, {}});
   ann.net().SetLocalPlayerProperties({{"Skin", 3}});
   settle();
   joinRoom(bob, "props");
