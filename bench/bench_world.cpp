@@ -60,6 +60,35 @@ BENCHMARK_CAPTURE(UpdateChunk, flat, false, false)->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(UpdateChunk, noise, true, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(UpdateChunk, checkerboard, false, true)->Unit(benchmark::kMicrosecond);
 
+// The floor for the checkerboard above: a plain loop that stores as many faces as it has (four
+// positions, texture coordinates and normals and six indices each) into lists sized beforehand.
+void StoreLoop(benchmark::State& state) {
+  constexpr std::size_t kCheckerboardFaces = 37140;
+  std::vector<glm::vec3> vertices(kCheckerboardFaces * 4);
+  std::vector<glm::vec2> uvs(kCheckerboardFaces * 4);
+  std::vector<glm::vec3> normals(kCheckerboardFaces * 4);
+  std::vector<int> indices(kCheckerboardFaces * 6);
+  for (auto _ : state) {
+    for (std::size_t f = 0; f < kCheckerboardFaces; ++f) {
+      const float x = static_cast<float>(f);
+      const int first = static_cast<int>(f * 4);
+      for (std::size_t v = 0; v < 4; ++v) {
+        vertices[f * 4 + v] = glm::vec3(x, x + 1.0f, x + 2.0f);
+        uvs[f * 4 + v] = glm::vec2(x, x);
+        normals[f * 4 + v] = glm::vec3(0.0f, 1.0f, 0.0f);
+      }
+      for (std::size_t i = 0; i < 6; ++i) indices[f * 6 + i] = first + static_cast<int>(i & 3);
+    }
+    benchmark::DoNotOptimize(vertices.data());
+    benchmark::DoNotOptimize(uvs.data());
+    benchmark::DoNotOptimize(normals.data());
+    benchmark::DoNotOptimize(indices.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["faces"] = static_cast<double>(kCheckerboardFaces);
+}
+BENCHMARK(StoreLoop)->Unit(benchmark::kMicrosecond);
+
 void Populate(benchmark::State& state, bool terrain) {
   Log::SetConsoleEnabled(false);
   AssetStore assets(DefaultAssetDirectory());

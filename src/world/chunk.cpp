@@ -49,8 +49,10 @@ glm::vec3 Chunk::position() const {
 }
 
 void Chunk::UpdateChunk() {
-  Clear();
-  if (chunkData) {
+  // The build overwrites the lists, so only a chunk without data empties them.
+  if (!chunkData) {
+    Clear();
+  } else {
     constexpr int W = VoxelData::ChunkWidth;
     const glm::ivec2 corner(coord.x * W, coord.z * W);
     const BlockFaces& blocks = world_.blockFaces();
