@@ -24,6 +24,10 @@ struct MeshBuffers {
   std::vector<int> lavaTriangles;         // sub-mesh 2, fatal blocks
   glm::vec3 boundsMin{0.0f};              // of the vertices
   glm::vec3 boundsMax{0.0f};
+  // The last build's vertex and index counts: the next build of a column that changed little
+  // sizes its lists once, up front.
+  std::size_t lastVertices = 0;
+  std::array<std::size_t, 3> lastIndices{};
 
   void Clear();
   std::vector<int>& list(std::size_t index) {

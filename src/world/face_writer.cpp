@@ -6,22 +6,44 @@
 
 namespace cw::detail {
 
-FaceWriter::FaceWriter(MeshBuffers& out) : out_(out) { grow(0, {0, 0, 0}); }
+namespace {
 
-// Exactly what is asked for: the vector's own capacity growth keeps reallocation rare, and room
-// beyond the final count would only be cleared to be trimmed again.
+// A row's worth beyond the last build's counts.
+constexpr std::size_t kRowQuads = 6 * VoxelData::ChunkWidth;
+
+template <class T>
+void sizeAtLeast(std::vector<T>& list, std::size_t size) {
+  if (list.size() < size) list.resize(size);
+}
+
+}  // namespace
+
+// Sized once for what the last build wrote: a rebuild of a column that changed little grows
+// nothing, and room beyond the final count is cleared only to be trimmed again.
+FaceWriter::FaceWriter(MeshBuffers& out) : out_(out) {
+  sizeAtLeast(out.vertices, out.lastVertices + kRowQuads * 4);
+  sizeAtLeast(out.uvs, out.lastVertices + kRowQuads * 4);
+  sizeAtLeast(out.normals, out.lastVertices + kRowQuads * 4);
+  for (std::size_t l = 0; l < 3; ++l) sizeAtLeast(out.list(l), out.lastIndices[l] + kRowQuads * 6);
+  grow(0, {0, 0, 0});
+}
+
+// Past that, at least doubling, so a first build grows a handful of times rather than every row.
 void FaceWriter::grow(std::size_t vertices, std::array<std::size_t, 3> indices) {
-  const std::size_t size = vertexCount_ + vertices;
-  out_.vertices.resize(std::max(size, out_.vertices.size()));
-  out_.uvs.resize(std::max(size, out_.uvs.size()));
-  out_.normals.resize(std::max(size, out_.normals.size()));
+  const std::size_t room = std::min({out_.vertices.size(), out_.uvs.size(), out_.normals.size()});
+  if (vertexCount_ + vertices > room) {
+    const std::size_t size = std::max(vertexCount_ + vertices, 2 * room);
+    sizeAtLeast(out_.vertices, size);
+    sizeAtLeast(out_.uvs, size);
+    sizeAtLeast(out_.normals, size);
+  }
   vertices_ = out_.vertices.data();
   uvs_ = out_.uvs.data();
   normals_ = out_.normals.data();
   vertexRoom_ = std::min({out_.vertices.size(), out_.uvs.size(), out_.normals.size()});
   for (std::size_t l = 0; l < 3; ++l) {
     std::vector<int>& list = out_.list(l);
-    list.resize(std::max(indexCount_[l] + indices[l], list.size()));
+    if (indexCount_[l] + indices[l] > list.size()) sizeAtLeast(list, std::max(indexCount_[l] + indices[l], 2 * list.size()));
     indices_[l] = list.data();
     indexRoom_[l] = list.size();
   }
@@ -63,6 +85,8 @@ void FaceWriter::Finish() {
   out_.normals.resize(vertexCount_);
   for (std::size_t l = 0; l < 3; ++l) out_.list(l).resize(indexCount_[l]);
   out_.vertexIndex = static_cast<int>(vertexCount_);
+  out_.lastVertices = vertexCount_;
+  out_.lastIndices = indexCount_;
   if (vertexCount_ == 0) {
     out_.boundsMin = out_.boundsMax = glm::vec3(0.0f);
   } else {

@@ -17,6 +17,7 @@
 #include "world/block_type.hpp"
 #include "world/chunk.hpp"
 #include "world/chunk_coord.hpp"
+#include "world/collider_schedule.hpp"
 #include "world/level_generator.hpp"
 #include "world/scenery_data.hpp"
 #include "world/world_data.hpp"
@@ -81,11 +82,16 @@ class World : public Component {
 
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
   void GenerateWorld(bool startGame);
+  // Builds the chunk of a grid cell; its collider waits for its turn.
+  void MakeChunk(int x, int z);
+  // Where the character is (the spawn point before there is a character).
+  glm::vec3 CharacterPosition() const;
   void CheckViewDistance();
   void LoadScenery();
   void DestroyWorld();
@@ -104,6 +110,7 @@ class World : public Component {
   int viewChunkCount_ = 0;
   BlockFaces blockFaces_;
   LevelGenerator generator_;
+  ColliderSchedule colliders_;
 };
 
 }  // namespace cw
