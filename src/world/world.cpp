@@ -197,6 +197,7 @@ void World::LoadScenery() {
 
 void World::DestroyWorld() {
   colliders_.Clear();
+  sceneryVisibility_.Clear();
   for (auto& column : chunks) {
     for (auto& chunk : column) {
       if (chunk && chunk->chunkObject && engine().IsAlive(chunk->chunkObject)) {
@@ -275,6 +276,15 @@ void World::Update() {
       Freezing(sceneryScreen->activeSelf());
     }
   }
+}
+
+// After the frame's routines (a shooter fires in one), before anything is drawn.
+void World::LateUpdate() {
+  if (!worldData) return;
+  sceneryVisibility_.Update(engine(), worldData->expelledScenery, [this](ChunkCoord c) {
+    const Chunk* chunk = chunks[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.z)].get();
+    return chunk && chunk->isActive();
+  });
 }
 
 ChunkCoord World::GetChunkCoordFromVector3(glm::vec3 pos) {

@@ -20,6 +20,7 @@
 #include "world/collider_schedule.hpp"
 #include "world/level_generator.hpp"
 #include "world/scenery_data.hpp"
+#include "world/scenery_visibility.hpp"
 #include "world/world_data.hpp"
 
 namespace cw {
@@ -76,6 +77,8 @@ class World : public Component {
   int viewChunkCount() const { return viewChunkCount_; }
 
   const BlockFaces& blockFaces() const { return blockFaces_; }
+  // Whether a scenery object is drawn: it is while the column it stands in is shown.
+  bool IsSceneryShown(const GameObject* obj) const { return !sceneryVisibility_.isHidden(obj); }
   static ChunkCoord GetChunkCoordFromVector3(glm::vec3 pos);
   static bool IsChunkInWorld(int x, int z);
   static bool IsVoxelInWorld(glm::vec3 pos) { return WorldData::IsVoxelInWorld(pos); }
@@ -84,6 +87,7 @@ class World : public Component {
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -111,6 +115,7 @@ class World : public Component {
   BlockFaces blockFaces_;
   LevelGenerator generator_;
   ColliderSchedule colliders_;
+  SceneryVisibility sceneryVisibility_;
 };
 
 }  // namespace cw
