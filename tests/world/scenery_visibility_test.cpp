@@ -72,14 +72,17 @@ class SceneryVisibilityTest : public testing::Test {
 TEST_F(SceneryVisibilityTest, AFarPropIsNotDrawnButStillTriggersAndShowsWithItsColumn) {
   start("level_1");  // the start is in column (1, 1); the finish terrace lies in column (1, 6)
   GameObject* finish = placedAt(13, 35, 62);
-  GameObject* sign = placedAt(11, 34, 9);
+  GameObject* sign = placedAt(11, 34, 9);     // beside the start, behind the camera
+  GameObject* torch = placedAt(11, 34, 33);   // ahead, in view
   ASSERT_NE(finish, nullptr);
   ASSERT_NE(sign, nullptr);
+  ASSERT_NE(torch, nullptr);
   runner->RunFrames(1);
   EXPECT_TRUE(undrawn(*finish));
   EXPECT_FALSE(inLastFrame(*finish));
   EXPECT_TRUE(drawn(*sign));
-  EXPECT_TRUE(inLastFrame(*sign));
+  EXPECT_TRUE(drawn(*torch));
+  EXPECT_TRUE(inLastFrame(*torch));
   // Still in the world: active, and its trigger volume answers a query.
   EXPECT_TRUE(finish->activeInHierarchy());
   const auto hits = PhysicsWorld::Of(runner->engine())
