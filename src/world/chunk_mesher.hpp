@@ -131,9 +131,10 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
       // Faces that look out of the column: all along the row at the column's sides, top and
       // bottom, and at the row's two ends.
       const unsigned rowOut = (y == H - 1 ? 4u : 0u) | (y == 0 ? 8u : 0u) | (x == 0 ? 16u : 0u) | (x == W - 1 ? 32u : 0u);
-      detail::FaceOrigin origin(glm::vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
-      for (int z = 0; z < W; ++z, origin.StepZ()) {
-        if ((solid >> z & 1u) == 0) continue;
+      const detail::FaceOrigin rowOrigin(glm::vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+      for (unsigned left = solid; left != 0; left &= left - 1) {
+        const int z = __builtin_ctz(left);
+        const detail::FaceOrigin origin = rowOrigin.AtZ(static_cast<float>(z));
         unsigned set = static_cast<unsigned>(sets >> (6 * z)) & 63u;
         const unsigned out = rowOut | (z == 0 ? 1u : 0u) | (z == W - 1 ? 2u : 0u);
         if (out != 0) {

@@ -44,11 +44,13 @@ struct FaceOrigin {
   explicit FaceOrigin(const glm::vec3& o)
       : xyzx{o.x, o.y, o.z, o.x}, yzxy{o.y, o.z, o.x, o.y}, zxyz{o.z, o.x, o.y, o.z} {}
   glm::vec3 corner() const { return {xyzx[0], xyzx[1], xyzx[2]}; }
-  // The next block along z.
-  void StepZ() {
-    xyzx += Float4{0.0f, 0.0f, 1.0f, 0.0f};
-    yzxy += Float4{0.0f, 1.0f, 0.0f, 0.0f};
-    zxyz += Float4{1.0f, 0.0f, 0.0f, 1.0f};
+  // The block z further along z, from a row's origin at z 0.
+  FaceOrigin AtZ(float z) const {
+    FaceOrigin o = *this;
+    o.xyzx += Float4{0.0f, 0.0f, z, 0.0f};
+    o.yzxy += Float4{0.0f, z, 0.0f, 0.0f};
+    o.zxyz += Float4{z, 0.0f, 0.0f, z};
+    return o;
   }
   Float4 xyzx, yzxy, zxyz;
 };
