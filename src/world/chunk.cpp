@@ -73,7 +73,7 @@ void Chunk::UpdateChunk() {
       }
       return side[static_cast<std::size_t>(s)];
     };
-    auto outside = [&](glm::ivec3 local) {
+    auto outside = [&](glm::ivec3 local) __attribute__((always_inline)) {
       if (local.y < 0 || local.y >= VoxelData::ChunkHeight) return blocks.transparent(0);
       const bool acrossX = local.x < 0 || local.x >= W;
       const int s = acrossX ? (local.x < 0 ? 0 : 1) : (local.z < 0 ? 2 : 3);
