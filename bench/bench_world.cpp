@@ -37,14 +37,16 @@ struct Scene {
   World* world = nullptr;
 };
 
+void FillCheckerboard(Chunk& chunk) {
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 126; ++y)
+      for (int z = 0; z < 10; ++z) chunk.chunkData->at(x, y, z) = (x + y + z) % 2 == 0 ? 2 : 0;
+}
+
 void UpdateChunk(benchmark::State& state, bool terrain, bool checkerboard) {
   Scene scene(terrain);
   Chunk& chunk = *scene.world->chunks[2][2];
-  if (checkerboard) {
-    for (int x = 0; x < 10; ++x)
-      for (int y = 0; y < 126; ++y)
-        for (int z = 0; z < 10; ++z) chunk.chunkData->at(x, y, z) = (x + y + z) % 2 == 0 ? 2 : 0;
-  }
+  if (checkerboard) FillCheckerboard(chunk);
   for (auto _ : state) {
     chunk.UpdateChunk();
     benchmark::DoNotOptimize(chunk.meshFilter->mesh.get());
@@ -63,13 +65,20 @@ BENCHMARK_CAPTURE(UpdateChunk, checkerboard, false, true)->Unit(benchmark::kMicr
 // The floor for the checkerboard above: a plain loop that stores as many faces as it has (four
 // positions, texture coordinates and normals and six indices each) into lists sized beforehand.
 void StoreLoop(benchmark::State& state) {
-  constexpr std::size_t kCheckerboardFaces = 37140;
-  std::vector<glm::vec3> vertices(kCheckerboardFaces * 4);
-  std::vector<glm::vec2> uvs(kCheckerboardFaces * 4);
-  std::vector<glm::vec3> normals(kCheckerboardFaces * 4);
-  std::vector<int> indices(kCheckerboardFaces * 6);
+  std::size_t faces = 0;
+  {
+    Scene scene(false);
+    Chunk& chunk = *scene.world->chunks[2][2];
+    FillCheckerboard(chunk);
+    chunk.UpdateChunk();
+    faces = chunk.meshFilter->mesh->vertices().size() / 4;
+  }
+  std::vector<glm::vec3> vertices(faces * 4);
+  std::vector<glm::vec2> uvs(faces * 4);
+  std::vector<glm::vec3> normals(faces * 4);
+  std::vector<int> indices(faces * 6);
   for (auto _ : state) {
-    for (std::size_t f = 0; f < kCheckerboardFaces; ++f) {
+    for (std::size_t f = 0; f < faces; ++f) {
       const float x = static_cast<float>(f);
       const int first = static_cast<int>(f * 4);
       for (std::size_t v = 0; v < 4; ++v) {
@@ -85,7 +94,7 @@ void StoreLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(indices.data());
     benchmark::ClobberMemory();
   }
-  state.counters["faces"] = static_cast<double>(kCheckerboardFaces);
+  state.counters["faces"] = static_cast<double>(faces);
 }
 BENCHMARK(StoreLoop)->Unit(benchmark::kMicrosecond);
 
