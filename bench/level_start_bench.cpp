@@ -1,6 +1,8 @@
 // A level start headless, frame by frame: the frame that builds the level and the nine after it,
 // each timed on its own. The counters frame_1 .. frame_10 are milliseconds per frame (the mean
-// over the iterations), worst_frame the slowest frame of any iteration.
+// over the iterations), worst_frame the slowest frame of any iteration but the first, and
+// cold_frame_1 the first iteration's first frame, which also pays the process's first use of
+// the assets and the heap.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@ void LevelStartFrames(benchmark::State& state, const char* level) {
   test::TempDir dir;
   std::array<double, kFrames> total{};
   double worst = 0.0;
+  double cold = -1.0;
   for (auto _ : state) {
     state.PauseTiming();
     auto runner = std::make_unique<HeadlessRunner>(EngineConfig{dir.path(), DefaultAssetDirectory()});
@@ -40,7 +43,11 @@ void LevelStartFrames(benchmark::State& state, const char* level) {
       runner->RunFrames(1);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
       total[static_cast<std::size_t>(f)] += ms;
-      worst = std::max(worst, ms);
+      if (cold < 0.0) {
+        cold = ms;
+      } else {
+        worst = std::max(worst, ms);
+      }
     }
     state.PauseTiming();
     runner.reset();
@@ -51,6 +58,7 @@ void LevelStartFrames(benchmark::State& state, const char* level) {
         benchmark::Counter(total[static_cast<std::size_t>(f)], benchmark::Counter::kAvgIterations);
   }
   state.counters["worst_frame"] = worst;
+  state.counters["cold_frame_1"] = cold;
 }
 BENCHMARK_CAPTURE(LevelStartFrames, level_1, "level_1")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(LevelStartFrames, level_10, "level_10")->Unit(benchmark::kMillisecond)->Iterations(20);
