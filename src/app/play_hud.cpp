@@ -1,5 +1,6 @@
 #include "app/play_hud.hpp"
 
+#include "app/run_timer_hud.hpp"
 #include "game/skip_level_button.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui/dropdown.hpp"
@@ -14,6 +15,7 @@ constexpr const char* kSkipLayout = "ui/windows/skip_level";
 }  // namespace
 
 void BuildPlayHud(Engine& engine) {
+  BuildRunTimerHud(engine);
   UiWindow skip = BuildUiWindow(engine, kSkipLayout);
   GameObject* root = skip.root;
   if (!root) return;
