@@ -103,22 +103,28 @@ TEST_F(SceneryVisibilityTest, AFarPropIsNotDrawnButStillTriggersAndShowsWithItsC
 }
 
 TEST_F(SceneryVisibilityTest, AHiddenShootersNewArrowsAreHiddenAndItsOwnSwitchesStay) {
-  start("level_10");  // shooters around (60, 56, 50), far from the start at (5, 32, 5)
-  GameObject* shooter = placedAt(60, 56, 47);
-  ASSERT_NE(shooter, nullptr);
+  start("level_10");  // its arrow shooters stand far from the start
+  GameObject* shooter = nullptr;
+  for (const auto& r : world->worldData->expelledScenery) {
+    const Chunk* column = world->chunks[static_cast<std::size_t>(r->x / 10)][static_cast<std::size_t>(r->z / 10)].get();
+    if (r->obj->name() == "ArrowShooter" && !(column && column->isActive())) shooter = r->obj;
+  }
+  ASSERT_NE(shooter, nullptr) << "no shooter out of view";
+  const glm::vec3 nearby = shooter->transform().position() + glm::vec3(0.0f, 2.0f, 0.0f);
+  const glm::vec3 start = world->player->transform().position();
   runner->RunFrames(200);  // over three seconds: a shooter fires every two
   ASSERT_GT(shooter->childCount(), 1) << "no arrow was fired";
   EXPECT_TRUE(undrawn(*shooter));
   // A renderer the game itself switched off stays off when the column comes into view.
   MeshRenderer* own = shooter->GetComponent<MeshRenderer>();
   ASSERT_NE(own, nullptr);
-  world->player->transform().SetPosition({60.5f, 58.0f, 44.5f});
+  world->player->transform().SetPosition(nearby);
   runner->RunFrames(1);
   EXPECT_TRUE(drawn(*shooter));
   own->SetEnabled(false);
-  world->player->transform().SetPosition({5.5f, 34.0f, 5.5f});
+  world->player->transform().SetPosition(start);
   runner->RunFrames(1);
-  world->player->transform().SetPosition({60.5f, 58.0f, 44.5f});
+  world->player->transform().SetPosition(nearby);
   runner->RunFrames(1);
   EXPECT_FALSE(own->enabled());
 }
