@@ -130,8 +130,9 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   bool hasDied() const override { return hisDead; }
   void ClearDeath() override { hisDead = false; }
   bool Activate(bool activate, bool start) override;
-  // The play scene has no window that takes the keys from the character.
-  void Freeze(bool /*frozen*/) override {}
+  // The pause panel takes the keys: frozen, the character neither reads input nor moves.
+  void Freeze(bool frozen) override { frozen_ = frozen; }
+  bool frozen() const { return frozen_; }
   void Place(glm::vec3 position) override;
   void Halt() override;
   GameObject* finishWindow() const override { return finishScreen; }
@@ -168,6 +169,8 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   GameObject* parentUnderFeet() const;
   glm::vec3 gravity() const;
   bool grounded() const;
+
+  bool frozen_ = false;
 };
 
 }  // namespace cw
