@@ -31,7 +31,11 @@ void BuildMainMenu(Engine& engine) {
   LevelScreen* levels = BuildLevelSelect(engine, mainPanel);
   Shop* shop = BuildShopWindow(engine, figureData, stage);
   OptionPanel* options = BuildOptionsWindow(engine);
-  BuildErrorWindow(engine);
+  ErrorData* errors = BuildErrorWindow(engine);
+  if (GameManager* manager = GameManager::Instance(engine); manager && !manager->menuError.empty() && errors) {
+    errors->Show(manager->menuError);
+    manager->menuError.clear();
+  }
   if (!mainPanel) return;
 
   MenuWindow* levelWindow = levels ? levels->gameObject()->GetComponent<MenuWindow>() : nullptr;
