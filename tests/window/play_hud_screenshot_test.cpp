@@ -8,6 +8,8 @@
 #include "game/game_manager.hpp"
 #include "game/level_hud.hpp"
 #include "game/pause_menu.hpp"
+#include "game/pref_keys.hpp"
+#include "platform/render/quality_settings.hpp"
 #include "game/scene_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/png_codec.hpp"
@@ -55,6 +57,8 @@ TEST(PlayHudScreenshotTest, TheLevelBarAndThePausePanelAreDrawnOverTheLevel) {
   testing::KeepGraphicsDriverLoaded();
   RegisterTemplates(engine);
   RegisterScenes(engine);
+  // The full-size picture of the default preset, not the software renderer's first choice.
+  engine.prefs().SetInt(PrefKeys::Qual, QualitySettings::DEFAULT_LEVEL);
   ASSERT_TRUE(engine.scenes().LoadScene(SceneNames::Play));
   GameManager::Instance(engine)->loadName = "level_1";
   for (int i = 0; i < 30; ++i) runner->StepFrame();
