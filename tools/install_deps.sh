@@ -11,6 +11,10 @@ PACKAGES=(
   libspdlog-dev libfmt-dev nlohmann-json3-dev libcli11-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
   libbullet-dev
+  # the map server and the game's HTTP client
+  libmicrohttpd-dev libsqlite3-dev libpq-dev libcurl4-openssl-dev
+  # the map server's tests (a throwaway PostgreSQL cluster) and load figures
+  postgresql wrk
   # running the game and its picture tests without a screen
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
 )

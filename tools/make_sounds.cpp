@@ -1,4 +1,5 @@
-// Synthesises the game's sound clips (footsteps, jump, landing, arrow) as 16-bit mono WAV files.
+// Synthesises the game's sound clips (footsteps, jump, landing, arrow, death, checkpoint) as
+// 16-bit mono WAV files.
 // Every clip comes from a fixed seed, so the same program always writes the same bytes.
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,47 @@ std::vector<float> arrow() {
   return s;
 }
 
+// A fall in pitch: a buzzy tone sliding down an octave and a half with a short noise burst,
+// so a death is heard as a failure without being harsh.
+std::vector<float> death() {
+  const float seconds = 0.5f;
+  std::vector<float> s = silence(seconds);
+  Noise noise(1313);
+  float phase = 0.0f;
+  float low = 0.0f;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / RATE;
+    const float hz = 420.0f * std::exp(-2.2f * t);
+    phase += 2.0f * PI * hz / RATE;
+    low += 0.15f * (noise.next() - low);
+    const float env = std::min(1.0f, t * 200.0f) * (1.0f - t / seconds);
+    const float tone = std::sin(phase) + 0.45f * std::sin(2.0f * phase) + 0.25f * std::sin(3.0f * phase);
+    s[i] = 0.45f * env * tone + 0.6f * low * std::exp(-t * 30.0f);
+  }
+  return s;
+}
+
+// A chime: two bell notes a fifth apart, the second a moment after the first.
+std::vector<float> checkpoint() {
+  const float seconds = 0.7f;
+  std::vector<float> s = silence(seconds);
+  const struct {
+    float start, hz;
+  } notes[] = {{0.0f, 784.0f}, {0.11f, 1175.0f}};
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / RATE;
+    float v = 0.0f;
+    for (const auto& note : notes) {
+      const float u = t - note.start;
+      if (u < 0.0f) continue;
+      const float env = std::min(1.0f, u * 400.0f) * std::exp(-u * 6.0f);
+      v += env * (std::sin(2.0f * PI * note.hz * u) + 0.3f * std::sin(2.0f * PI * 2.76f * note.hz * u) * std::exp(-u * 12.0f));
+    }
+    s[i] = 0.4f * v;
+  }
+  return s;
+}
+
 AudioClip toClip(const std::vector<float>& s) {
   AudioClip clip;
   clip.sampleRate = RATE;
@@ -128,7 +170,7 @@ bool writeClip(const fs::path& file, const std::vector<float>& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Synthesises Cubeworth's sound clips (4 footsteps, jump, land, arrow) as 16-bit mono WAV at 22050 Hz."};
+  CLI::App app{"Synthesises Cubeworth's sound clips (4 footsteps, jump, land, arrow, death, checkpoint) as 16-bit mono WAV at 22050 Hz."};
   std::string outDir;
   app.add_option("--out", outDir, "sounds folder to write, normally assets/sounds")->required();
   CLI11_PARSE(app, argc, argv);
@@ -148,6 +190,8 @@ int main(int argc, char** argv) {
       {"jump.wav", jump()},
       {"land.wav", land()},
       {"arrow.wav", arrow()},
+      {"death.wav", death()},
+      {"checkpoint.wav", checkpoint()},
   };
   std::vector<std::string> files;
   for (const Entry& clip : clips) {

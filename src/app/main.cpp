@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "characters/first_person_controller.hpp"
+#include "editor/player.hpp"
 #include "game/game_manager.hpp"
 #include "game/level_list.hpp"
 #include "game/scene_names.hpp"
@@ -26,6 +28,9 @@
 #include "platform/input_recorder.hpp"
 #include "platform/input_script.hpp"
 #include "platform/log.hpp"
+#include "platform/net/curl_http_client.hpp"
+#include "sharing/embedded_map_server.hpp"
+#include "sharing/map_server_settings.hpp"
 #include "world/world.hpp"
 #ifdef CUBEWORTH_WITH_WINDOW
 #include "platform/sdl/window_runner.hpp"
@@ -50,6 +55,7 @@ struct Options {
   bool reportPosition = false;
   bool reportFps = false;
   bool verbose = false;
+  std::string mapServer;  // stored as the map server setting
 };
 
 // Through the log, so the log file keeps why a run stopped.
@@ -90,6 +96,8 @@ void chooseLevel(cw::Engine& engine, const Options& options) {
   std::string level = options.level;
   if (level.empty() && !names.empty()) level = names.front();
   gm->loadName = level;
+  // The editor scene opens its level for editing.
+  gm->creativeMode = options.scene == cw::SceneNames::Editor;
   // As the level select does it: the fall rule comes from the level list's table.
   const auto it = std::find(names.begin(), names.end(), level);
   if (it != names.end()) {
@@ -100,9 +108,15 @@ void chooseLevel(cw::Engine& engine, const Options& options) {
 void applyView(const cw::Engine& engine, const Options& options) {
   cw::World* world = cw::World::Instance(engine);
   if (!world || !world->player) return;
-  if (options.view.size() == 2) {
+  auto* editor = world->player->GetComponent<cw::Player>();
+  if (options.view.size() == 2 && editor) {
+    // The editor character turns about the vertical and tips only its camera.
+    world->player->transform().SetEulerAngles(glm::vec3(0.0f, options.view[0], 0.0f));
+    editor->pitch = options.view[1];
+  } else if (options.view.size() == 2) {
     world->player->transform().SetEulerAngles(glm::vec3(options.view[1], options.view[0], 0.0f));
   }
+  if (editor && options.at.size() == 3) editor->fly = true;
   if (options.at.size() == 3) world->player->transform().SetPosition({options.at[0], options.at[1], options.at[2]});
   if (auto* controller = world->player->GetComponent<cw::FirstPersonController>(); controller && options.thirdPerson) {
     controller->SetThirdPersonMode(true);
@@ -155,6 +169,12 @@ int main(int argc, char** argv) {
   app.add_flag("--report-position", options.reportPosition, "print the character's position when the run ends");
   app.add_flag("--report-fps", options.reportFps, "print the frame rate of the run (after its first frame) when it ends");
   app.add_flag("--verbose", options.verbose, "print every log line, not only warnings and errors");
+  app.add_option("--map-server", options.mapServer, "the map server's base address, kept as the setting (http://host:port)")
+      ->check(CLI::Validator(
+          [](std::string& url) {
+            return cw::IsMapServerAddress(url) ? std::string() : "expected http://host[:port] or https://host[:port]";
+          },
+          "URL"));
   CLI11_PARSE(app, argc, argv);
   cw::Log::SetConsoleLevel(options.verbose ? cw::LogLevel::Info : cw::LogLevel::Warning);
 
@@ -175,6 +195,8 @@ int main(int argc, char** argv) {
   cw::RegisterScenes(engine);
   cw::InstallHouseAds(engine);
   engine.SetService<cw::Analytics>(cw::FileAnalytics::InDataDirectory(engine.files()));
+  cw::InstallCurlHttpClient(engine);
+  if (!options.mapServer.empty()) cw::SetMapServerBaseAddress(engine, options.mapServer);
   const auto levels = engine.assets().List(cw::LevelFolders::BuiltIn);
   if (!options.level.empty() && std::find(levels.begin(), levels.end(), options.level) == levels.end()) {
     return fail(2, "unknown level " + options.level + "; the levels are " + joined(levels));
@@ -189,6 +211,19 @@ int main(int argc, char** argv) {
     window = cw::sdl::WindowRunner::Create(engine, windowOptions);
     if (window) engine.SetService<cw::Cursor>(std::make_unique<cw::Cursor>());
     if (!window) cw::Log::Write("No window could be opened; running headless");
+  }
+#endif
+
+  // A player's run (a window until closed) gets the bundled map server when nothing answers at
+  // the local default address; runs that stop on their own do without.
+  std::optional<cw::EmbeddedMapServer> mapServer;
+#ifdef CUBEWORTH_WITH_WINDOW
+  if (window && options.frames < 0 && options.screenshot.empty()) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    mapServer = cw::EmbeddedMapServer::StartIfNeeded(cw::MapServerBaseAddress(engine),
+                                                     cw::EmbeddedMapServer::ProgramBeside(ec ? argv[0] : self),
+                                                     engine.files().dataDirectory());
   }
 #endif
 

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "app/main_menu_library.hpp"
 #include "app/main_menu_names.hpp"
+#include "app/main_menu_sharing.hpp"
 #include "app/main_menu_stage.hpp"
 #include "app/main_menu_windows.hpp"
 #include "app/menu_window.hpp"
@@ -31,12 +33,14 @@ void BuildMainMenu(Engine& engine) {
   LevelScreen* levels = BuildLevelSelect(engine, mainPanel);
   Shop* shop = BuildShopWindow(engine, figureData, stage);
   OptionPanel* options = BuildOptionsWindow(engine);
+  MenuWindow* library = BuildCreatedLevelLibrary(engine);
   ErrorData* errors = BuildErrorWindow(engine);
   if (GameManager* manager = GameManager::Instance(engine); manager && !manager->menuError.empty() && errors) {
     errors->Show(manager->menuError);
     manager->menuError.clear();
   }
   if (!mainPanel) return;
+  BuildSharingWindows(engine, mainPanel);
 
   MenuWindow* levelWindow = levels ? levels->gameObject()->GetComponent<MenuWindow>() : nullptr;
   BindButton(mainPanel, MainMenuParts::PlayButton, [levelWindow] {
@@ -44,6 +48,9 @@ void BuildMainMenu(Engine& engine) {
   });
   BindButton(mainPanel, MainMenuParts::ShopButton, [shop, stage] {
     if (shop) OpenShopWindow(*shop, stage);
+  });
+  BindButton(mainPanel, MainMenuParts::MyLevelsButton, [library] {
+    if (library) OpenCreatedLevelLibrary(*library);
   });
   BindButton(mainPanel, MainMenuParts::OptionsButton, [options] {
     if (options) OpenOptionsWindow(*options);

@@ -12,6 +12,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_find.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_theme.hpp"
@@ -116,6 +117,8 @@ OptionPanel* BuildOptionsWindow(Engine& engine) {
   if (options->Sensitivity) {
     options->Sensitivity->onValueChanged.push_back([options](float) { options->SetSensitivity(); });
   }
+  options->Ghost = FindUiComponent<Toggle>(root, MainMenuParts::GhostToggle);
+  if (options->Ghost) options->Ghost->onValueChanged.push_back([options](bool) { options->SetGhost(); });
   GameObject* presets = FindUiElement(root, MainMenuParts::QualityButtons);
   const std::vector<std::string> names = RenderSystem::Of(engine).quality().names();
   for (int i = 0; i < static_cast<int>(names.size()) && presets; ++i) {

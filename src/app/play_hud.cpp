@@ -7,6 +7,7 @@
 #include "game/level_hud.hpp"
 #include "game/option_panel.hpp"
 #include "game/pause_menu.hpp"
+#include "app/run_timer_hud.hpp"
 #include "game/skip_level_button.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui/canvas.hpp"
@@ -85,6 +86,7 @@ void buildLevelBar(Engine& engine, PauseMenu* pause) {
 }  // namespace
 
 void BuildPlayHud(Engine& engine) {
+  BuildRunTimerHud(engine);
   PauseMenu* pause = buildPauseWindow(engine);
   buildLevelBar(engine, pause);
   buildSkipBar(engine);

@@ -1,6 +1,7 @@
 #include "app/player_template.hpp"
 
 #include "app/finish_window.hpp"
+#include "app/play_feedback_view.hpp"
 #include "characters/first_person_controller.hpp"
 #include "characters/look_at_point_pos.hpp"
 #include "game/character_model.hpp"
@@ -85,6 +86,7 @@ GameObject* BuildPlayer(Engine& engine) {
   }
   controller->m_JumpSound = LoadAudioClip(engine.assets(), "sounds/jump");
   controller->m_LandSound = LoadAudioClip(engine.assets(), "sounds/land");
+  controller->feedback = BuildPlayFeedback(engine, root);
   if (body) body->SetActive(controller->thirdPersonMode);
   return root;
 }

@@ -1,7 +1,7 @@
 #include "app/scenes.hpp"
 
-#include "characters/free_fly_camera.hpp"
 #include "app/player_template.hpp"
+#include "editor/editor_scene.hpp"
 #include "game/game_manager.hpp"
 #include "game/pointer_capture.hpp"
 #include "game/hazard_tuning.hpp"
@@ -25,8 +25,6 @@
 
 namespace cw {
 namespace {
-
-constexpr const char* kFlyCameraTemplate = "FlyCamera";
 
 std::shared_ptr<Texture> loadTexture(Engine& engine, const std::string& asset) {
   return RenderSystem::Of(engine).LoadTexture(engine.assets(), asset);
@@ -68,21 +66,14 @@ void buildLevelScene(Engine& engine, bool play) {
   lava->speedMovement = hazards.lavaScrollSpeed;
   lava->movementX = hazards.lavaScrollX;
   lava->movementY = hazards.lavaScrollY;
-  // The editor scene flies a free camera through the level.
-  world->playerTemplates = play ? PLAYER_TEMPLATE : kFlyCameraTemplate;
+  world->playerTemplates = PLAYER_TEMPLATE;
+  // The editor scene brings its own character, which the world then carries.
+  if (!play) BuildEditorScene(engine, *world);
   if (play) {
     BuildOnScreenControls(engine);
     BuildPlayHud(engine);
     engine.CreateObject("PointerCapture")->AddComponent<PointerCapture>();
   }
-}
-
-GameObject* buildFlyCamera(Engine& engine) {
-  GameObject* root = engine.CreateObject(ObjectNames::Player);
-  root->AddComponent<FreeFlyCamera>()->tuning = LoadFreeFlyTuning(engine.assets());
-  GameObject* eye = engine.CreateObject(ObjectNames::MainCamera, root);
-  eye->AddComponent<CameraComponent>();
-  return root;
 }
 
 }  // namespace
@@ -99,7 +90,6 @@ void RegisterScenes(Engine& engine) {
 }
 
 void RegisterTemplates(Engine& engine) {
-  engine.templates().Register(kFlyCameraTemplate, buildFlyCamera);
   engine.templates().Register(PLAYER_TEMPLATE, BuildPlayer);
   RegisterSceneryTemplates(engine);
 }

@@ -1,10 +1,14 @@
 #include "characters/first_person_controller.hpp"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "game/finish_sequence.hpp"
 #include "game/game_manager.hpp"
 #include "game/fly_arrow.hpp"
+#include "game/play_feedback.hpp"
+#include "game/trampoline_spring.hpp"
 #include "world/object_names.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/anim/animator.hpp"
@@ -96,14 +100,17 @@ void FirstPersonController::Update() {
   if (mayJump && !respawn && !m_Jump && !m_Jumping) m_Jump = input.GetButtonDown(ControlNames::Jump);
 
   const bool isGrounded = grounded();
+  const float y = transform().position().y;
+  if (!isGrounded) fallTop_ = std::max(fallTop_, y);
   if (!m_PreviouslyGrounded && isGrounded) {
     StartCoroutine(m_JumpBob.DoBobCycle(engine().time()));
-    PlayLandingSound();
+    PlayLandingSound(fallTop_ - y);
     m_MoveDir.y = 0.0f;
     m_Jumping = false;
   }
   if (!isGrounded && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0.0f;
   m_PreviouslyGrounded = isGrounded;
+  if (isGrounded) fallTop_ = y;
 
   if (input.GetButtonDown(ControlNames::ThirdPerson)) SetThirdPersonMode(!thirdPersonMode);
 
@@ -224,6 +231,7 @@ void FirstPersonController::TrampolineCheck(const GameObject* underFeet) {
   const float bounce = y < 15.0f ? y * boostJump : y / trampolinePowerDivider;
   m_MoveDir = glm::vec3(0.0f, bounce, 0.0f);
   m_Jumping = true;
+  if (auto* spring = underFeet->GetComponent<TrampolineSpring>()) spring->Bounce();
 }
 
 void FirstPersonController::OnTriggerEnter(Collider* other) {
@@ -235,7 +243,11 @@ void FirstPersonController::OnTriggerEnter(Collider* other) {
   if (!parent) return;
   if (parent->tag() == Tags::Finish) FinishSequence();
   if (parent->tag() == Tags::CheckPoint && world) {
-    world->checkPointSpawn = parent->transform().position() + glm::vec3(0.0f, 2.0f, 0.0f);
+    const glm::vec3 spawn = parent->transform().position() + glm::vec3(0.0f, 2.0f, 0.0f);
+    // Standing in the checkpoint one respawns at is no news.
+    const bool news = world->checkPointSpawn != spawn;
+    world->checkPointSpawn = spawn;
+    if (news && feedback) feedback->CheckpointTaken();
   }
   if (parent->tag() == Tags::Arrow && hitReaction) {
     resultingValuePush = pushPower;
@@ -264,7 +276,10 @@ bool FirstPersonController::Activate(bool activate, bool start) {
   return true;
 }
 
-void FirstPersonController::Place(glm::vec3 position) { transform().SetPosition(position); }
+void FirstPersonController::Place(glm::vec3 position) {
+  transform().SetPosition(position);
+  fallTop_ = position.y;
+}
 
 void FirstPersonController::Halt() {
   SetEnabled(false);
@@ -283,6 +298,8 @@ void FirstPersonController::OnControllerColliderHit(const ControllerColliderHit&
 }
 
 void FirstPersonController::Die() {
+  // The fall rule may follow a probe in the same check: one death, one flash.
+  if (!hisDead && feedback) feedback->Died();
   hisDead = true;
   m_MoveDir = glm::vec3(0.0f);
   respawn = true;

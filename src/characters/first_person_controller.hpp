@@ -11,6 +11,7 @@
 
 #include "characters/mouse_look.hpp"
 #include "game/arrow_target.hpp"
+#include "game/run_subject.hpp"
 #include "platform/component.hpp"
 #include "platform/effects/curve_controlled_bob.hpp"
 #include "platform/effects/fov_kick.hpp"
@@ -26,6 +27,7 @@ class AudioSource;
 class CameraComponent;
 class CharacterController;
 class Collider;
+class PlayFeedback;
 class PlayerSync;
 class Rigidbody;
 class World;
@@ -38,7 +40,7 @@ inline constexpr const char* PLAYER_SPRINT = "Sprint";
 inline constexpr const char* PLAYER_JUMP = "Jump";
 }  // namespace AnimationStates
 
-class FirstPersonController : public Component, public WorldCharacter, public ArrowTarget {
+class FirstPersonController : public Component, public WorldCharacter, public ArrowTarget, public RunSubject {
  public:
   bool m_IsWalking = true;
   bool m_IsRun = false;
@@ -111,6 +113,9 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
 
   // Set once the finish trigger was entered (tests and the overlay read it).
   bool finished = false;
+  // The flash, message and sounds of deaths, checkpoints and landings; none in tests that
+  // build a bare character.
+  PlayFeedback* feedback = nullptr;
 
   // The view button's switch: the pitch limits of the view and whether the body is shown.
   void SetThirdPersonMode(bool on);
@@ -140,6 +145,9 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
 
   void ArmArrowHit() override { hitReaction = true; }
 
+  bool frozen() const override { return respawn; }
+  const std::string& animationState() const override { return currentState; }
+
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
@@ -156,7 +164,8 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   void ProgressStepCycle(float speed);
   void PlayFootStepAudio();
   void PlayClip(const std::shared_ptr<const AudioClip>& clip);
-  void PlayLandingSound();
+  // fall: how far the character came down since it last stood or was placed.
+  void PlayLandingSound(float fall);
   void UpdateCameraPosition(float speed);
   float ThirdPersonCameraDistance();
   glm::vec3 NewRotPositionCamera(float d);
@@ -169,6 +178,9 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   GameObject* parentUnderFeet() const;
   glm::vec3 gravity() const;
   bool grounded() const;
+
+  // The highest point of the current flight, in frame samples; the landing sound's height.
+  float fallTop_ = 0.0f;
 
   bool frozen_ = false;
 };

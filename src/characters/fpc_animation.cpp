@@ -1,6 +1,7 @@
 #include <glm/geometric.hpp>
 
 #include "characters/first_person_controller.hpp"
+#include "game/play_feedback.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine.hpp"
@@ -78,8 +79,10 @@ void FirstPersonController::PlayClip(const std::shared_ptr<const AudioClip>& cli
   m_AudioSource->Play();
 }
 
-void FirstPersonController::PlayLandingSound() {
-  PlayClip(m_LandSound);
+void FirstPersonController::PlayLandingSound(float fall) {
+  // Without feedback every landing thuds alike; with it a step is silent and a drop is loud.
+  const float volume = feedback ? feedback->LandingVolume(fall) : 1.0f;
+  if (volume > 0.0f && m_AudioSource && m_LandSound) m_AudioSource->PlayOneShot(m_LandSound, volume);
   m_NextStep = m_StepCycle + 0.5f;
 }
 

@@ -6,10 +6,12 @@
 #include "game/finish_seams.hpp"
 #include "game/game_manager.hpp"
 #include "game/game_saves.hpp"
+#include "game/level_run.hpp"
 #include "platform/analytics.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/ui/ui_find.hpp"
 
 namespace cw {
 
@@ -27,6 +29,7 @@ bool FinishSequence::Run(Engine& engine, const FinishParts& parts) {
     return true;
   }
   SetCoinText(parts, 0);
+  ShowRunTime(engine, parts);
   // A level of one's own pays nothing and unlocks nothing: else a one-block level would
   // unlock the built-in sequence without playing it.
   if (gm->loadCreative) return true;
@@ -48,6 +51,30 @@ void FinishSequence::RecordProgress(Engine& engine, const FinishParts& parts) {
   }
   // A failed report is dropped: the finish goes on without it.
   if (auto* analytics = engine.service<Analytics>()) analytics->LogLevelUp(gm->ID + 1);
+}
+
+void FinishSequence::ShowRunTime(Engine& engine, const FinishParts& parts) {
+  LevelRun* run = LevelRun::Instance(engine);
+  const bool shownBefore = run && run->timer().phase() == RunTimer::Phase::Finished;
+  const std::optional<RunOutcome> outcome = run ? run->Finish() : std::nullopt;
+  // A second finish of the same run leaves the first one's time in the window.
+  if (!outcome && shownBefore) return;
+  std::string time;
+  std::string note;
+  if (outcome) {
+    time = "Time " + FormatRunTime(outcome->centiseconds);
+    if (!run->recordsBest()) {
+      // A level of one's own keeps no best time.
+    } else if (outcome->newBest) {
+      note = "New best!";
+    } else if (!outcome->timed) {
+      note = "Not timed";
+    } else if (outcome->previousBest) {
+      note = "Best " + FormatRunTime(*outcome->previousBest);
+    }
+  }
+  if (auto* label = FindUiComponent<TextLabel>(parts.finishWindow, FinishWindowPaths::Time)) label->text = time;
+  if (auto* label = FindUiComponent<TextLabel>(parts.finishWindow, FinishWindowPaths::TimeNote)) label->text = note;
 }
 
 void FinishSequence::SetCoinText(const FinishParts& parts, int coins) {

@@ -63,6 +63,7 @@ void GameManager::Start() {
     prefs.SetInt(PrefKeys::Qual, fresh.qualityLevel);
     prefs.Save();
   }
+  fresh.ghost = prefs.GetInt(PrefKeys::Ghost, SettingDefaults::ghost ? 1 : 0) != 0;
   settings = fresh;
   ApplySoundVolume(engine(), settings.soundValue);
 

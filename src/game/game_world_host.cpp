@@ -3,6 +3,7 @@
 #include "game/game_manager.hpp"
 #include "game/game_saves.hpp"
 #include "game/interstitial_offer.hpp"
+#include "game/level_run.hpp"
 #include "game/level_title.hpp"
 #include "game/scene_names.hpp"
 #include "platform/engine.hpp"
@@ -55,7 +56,12 @@ void GameWorldHost::LevelOpened(int seed) {
 }
 
 void GameWorldHost::LevelBuiltAroundSpawn() {
+  if (LevelRun* run = LevelRun::Instance(engine_)) run->LevelStarted();
   if (InterstitialOffer* offer = engine_.singletons().Get<InterstitialOffer>()) offer->ShowInst();
+}
+
+void GameWorldHost::PlayerSentToCheckpoint() {
+  if (LevelRun* run = LevelRun::Instance(engine_)) run->MarkUntimed();
 }
 
 }  // namespace cw

@@ -18,8 +18,11 @@ class GameWorldHost : public WorldHost {
   std::shared_ptr<WorldData> LoadLevel(const std::string& name, int seed, int x, int y, int z) override;
   bool SaveLevel(const std::shared_ptr<WorldData>& world) override;
   void LevelOpened(int seed) override;
-  // Offers an interstitial through the engine's InterstitialOffer, when there is one.
+  // A new run begins, and an interstitial is offered through the engine's InterstitialOffer,
+  // when there is one.
   void LevelBuiltAroundSpawn() override;
+  // The run under way no longer counts for a best time.
+  void PlayerSentToCheckpoint() override;
 
  private:
   Engine& engine_;

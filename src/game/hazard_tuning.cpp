@@ -12,6 +12,10 @@ HazardTuning LoadHazardTuning(const AssetStore& assets) {
   file.Read("lavaScrollSpeed", tuning.lavaScrollSpeed);
   file.Read("lavaScrollX", tuning.lavaScrollX);
   file.Read("lavaScrollY", tuning.lavaScrollY);
+  file.Read("arrowTrailLength", tuning.arrowTrailLength);
+  file.Read("trampolineSquash", tuning.trampolineSquash);
+  file.Read("trampolineSettleSeconds", tuning.trampolineSettleSeconds);
+  file.Read("checkpointTakenColor", tuning.checkpointTakenColor);
   return tuning;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/best_times.hpp"
 #include "game/game_saves.hpp"
 #include "game/level_slots_script.hpp"
 #include "game/level_title.hpp"
+#include "game/run_timer.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/button.hpp"
@@ -48,6 +50,10 @@ void LevelScreen::Start() {
     levelSlots.push_back({names[i]});
     if (GameObject* title = slot->GetChild(0)) {
       if (auto* text = title->GetComponent<TextLabel>()) text->text = MakeLevelTitle(names[i]);
+    }
+    if (GameObject* best = slot->FindChild(bestTimeLabel)) {
+      const auto centis = BestTimes::Best(engine().prefs(), names[i]);
+      if (auto* text = best->GetComponent<TextLabel>()) text->text = centis ? FormatRunTime(*centis) : std::string();
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The level select of the main menu: one button per built-in level in the levels' order, with
-// its icon and title; levels past the player's progress are grey, locked and cannot be pressed.
+// its icon, title and best time; levels past the player's progress are grey, locked and cannot
+// be pressed.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class LevelScreen : public Component {
   GameObject* loadingScreen = nullptr;
   LevelIconData levelIconData;
   int lastComlited = 0;
+  // The button's child that shows the level's best time under its title (empty without one).
+  std::string bestTimeLabel = "Best";
 
   void Start() override;
 };

@@ -6,6 +6,7 @@
 #include "platform/engine.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/ui/toggle.hpp"
 
 namespace cw {
 
@@ -16,6 +17,7 @@ void OptionPanel::Start() {
   if (!gm) return;
   if (Sound) Sound->SetValue(gm->settings.soundValue, false);
   if (Sensitivity) Sensitivity->SetValue(gm->settings.mouseSensitivity / 10.0f, false);
+  if (Ghost) Ghost->SetIsOn(gm->settings.ghost, false);
 }
 
 void OptionPanel::SetGraphics(int buttonID) {
@@ -39,6 +41,11 @@ void OptionPanel::SetSensitivity() {
   if (gm && Sensitivity) gm->settings.mouseSensitivity = Sensitivity->value() * 10.0f;
 }
 
+void OptionPanel::SetGhost() {
+  GameManager* gm = GameManager::Instance(engine());
+  if (gm && Ghost) gm->settings.ghost = Ghost->isOn();
+}
+
 void OptionPanel::CloseOption(int buttonID) {
   if (buttonID == 1) {
     gameObject()->SetActive(false);
@@ -51,6 +58,7 @@ void OptionPanel::CloseOption(int buttonID) {
   prefs.SetFloat(PrefKeys::Sens, gm->settings.mouseSensitivity);
   prefs.SetFloat(PrefKeys::Sound, gm->settings.soundValue);
   prefs.SetInt(PrefKeys::Qual, gm->settings.qualityLevel);
+  prefs.SetInt(PrefKeys::Ghost, gm->settings.ghost ? 1 : 0);
   prefs.Save();
 }
 

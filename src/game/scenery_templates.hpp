@@ -7,8 +7,11 @@ class Engine;
 
 inline constexpr const char* kArrowTemplate = "Arrow";
 inline constexpr const char* kArrowShooterTemplate = "ArrowShooter";
+inline constexpr const char* kCheckpointTemplate = "CheckPoint";
+inline constexpr const char* kTrampolineTemplate = "Trampoline";
 
-// Registers one template per scenery model, the shooter with its ArrowScript, and the arrow.
+// Registers one template per scenery model, the shooter with its ArrowScript, the checkpoint
+// with its flag, the trampoline with its spring, and the arrow with its trail.
 // A model that is missing or damaged is logged and left out.
 void RegisterSceneryTemplates(Engine& engine);
 

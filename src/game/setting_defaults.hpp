@@ -8,5 +8,6 @@ inline constexpr int viewDistance = 3;
 inline constexpr float mouseSensitivity = 8.0f;
 inline constexpr float soundValue = 1.0f;
 inline constexpr int qualityLevel = 2;
+inline constexpr bool ghost = true;
 
 }  // namespace cw::SettingDefaults

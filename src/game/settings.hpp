@@ -15,6 +15,8 @@ struct Settings {
   int qualityLevel = SettingDefaults::qualityLevel;
   int seed = 0;
   int loadDistance = 0;
+  // The ghost of the best run races along on built-in levels.
+  bool ghost = SettingDefaults::ghost;
 };
 
 }  // namespace cw

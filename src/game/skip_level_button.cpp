@@ -2,6 +2,7 @@
 
 #include "game/finish_screen_button.hpp"
 #include "game/game_manager.hpp"
+#include "game/level_run.hpp"
 #include "game/level_title.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui/dropdown.hpp"
@@ -48,7 +49,10 @@ void SkipLevelButton::SkipLevel() {
     gm->loadName = dropDown->lvlName;
     gm->ID = dropDown->ID;
   }
-  LevelFlow::RestartInScene(engine(), true);
+  // A level reached by a skip is not a timed run until it is played again from its start.
+  if (LevelFlow::RestartInScene(engine(), true)) {
+    if (LevelRun* run = LevelRun::Instance(engine())) run->MarkUntimed();
+  }
   if (dropDown) dropDown->ResetChoice();
 }
 

@@ -165,24 +165,34 @@ void World::CheckViewDistance() {
 }
 
 void World::LoadScenery() {
-  if (!worldData->LoadScenery(0)) return;
+  // The first call counts the list; a null slot, first or anywhere else, is only skipped.
+  worldData->LoadScenery(0);
   for (int id = 0; id < worldData->sceneryItemQuantity; ++id) {
     auto record = worldData->LoadScenery(id);
     if (!record) continue;
-    const auto& catalogue = sceneryData.sceneryObjectsID;
-    // A record naming an entry the catalogue does not have (a file from a newer game) is skipped.
-    if (record->ID >= catalogue.size()) {
-      Log::Write("Unknown scenery object " + std::to_string(record->ID) + " skipped");
-      continue;
-    }
-    const glm::vec3 pos(static_cast<float>(record->x) + 0.5f, static_cast<float>(record->y),
-                        static_cast<float>(record->z) + 0.5f);
-    const glm::quat rot = glm::angleAxis(glm::radians(record->rotateY), glm::vec3(0, 1, 0));
-    GameObject* obj = engine().Instantiate(catalogue[record->ID].sceneryObject, pos, rot);
-    if (!obj) continue;
-    scenerObj.push_back(obj);
-    worldData->AddToExpelledSceneryList(obj->transform().position(), record->ID, obj, record->rotateY);
+    GameObject* obj = PlaceScenery(*record);
+    if (obj) scenerObj.push_back(obj);
+    // Placed or not, the record goes back into the next save as it was read.
+    worldData->KeepSceneryRecord(*record, obj);
   }
+}
+
+GameObject* World::PlaceScenery(const SaveLoadSceneryData& record) {
+  const auto& catalogue = sceneryData.sceneryObjectsID;
+  // A record naming an entry the catalogue does not have comes from a newer game.
+  if (record.ID >= catalogue.size()) {
+    Log::Write("Unknown scenery object " + std::to_string(record.ID) + " skipped");
+    return nullptr;
+  }
+  if (!SceneryPositionFits(record)) {
+    Log::Write("Scenery object " + std::to_string(record.ID) + " at (" + std::to_string(record.x) + ", " +
+               std::to_string(record.y) + ", " + std::to_string(record.z) + ") is out of range, skipped");
+    return nullptr;
+  }
+  const glm::vec3 pos(static_cast<float>(record.x) + 0.5f, static_cast<float>(record.y),
+                      static_cast<float>(record.z) + 0.5f);
+  const glm::quat rot = glm::angleAxis(glm::radians(record.rotateY), glm::vec3(0, 1, 0));
+  return engine().Instantiate(catalogue[record.ID].sceneryObject, pos, rot);
 }
 
 void World::DestroyWorld() {
@@ -231,7 +241,10 @@ void World::PlayerDeath() {
   if (WorldCharacter* c = character()) c->ClearDeath();
 }
 
-void World::Restart() { MoveBackPlayer(); }
+void World::Restart() {
+  MoveBackPlayer();
+  if (WorldHost* h = host()) h->PlayerSentToCheckpoint();
+}
 
 void World::Freezing(bool sceneryScreenOn) {
   // The scenery window needs the pointer; the free camera of the editor scene has no behaviour to pause.
@@ -247,7 +260,11 @@ void World::Update() {
   if (!mode) return;
   Input& input = engine().input();
   if (input.GetKeyDown(Key::F3) && debugScreen) debugScreen->SetActive(!debugScreen->activeSelf());
-  if (input.GetKeyDown(Key::F1) || input.GetButtonDown("Save")) if (WorldHost* h = host()) h->SaveLevel(worldData);
+  // Control+S saves too, as in every other program that keeps a player's work.
+  const bool control = input.GetKey(Key::LeftControl) || input.GetKey(Key::RightControl);
+  if (input.GetKeyDown(Key::F1) || input.GetButtonDown("Save") || (control && input.GetKeyDown(Key::S))) {
+    if (WorldHost* h = host()) h->SaveLevel(worldData);
+  }
   for (bool pressed : {input.GetKeyDown(Key::E), input.GetButtonDown("Scenery")}) {
     if (pressed && sceneryScreen) {
       sceneryScreen->SetActive(!sceneryScreen->activeSelf());

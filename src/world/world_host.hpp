@@ -32,6 +32,8 @@ class WorldHost {
   // Every chunk around the spawn point is built and the character is not placed yet: the
   // moment the game offers an interstitial ad, at each level start.
   virtual void LevelBuiltAroundSpawn() = 0;
+  // The character was put back at its checkpoint without dying ("back to checkpoint").
+  virtual void PlayerSentToCheckpoint() {}
 
  protected:
   WorldHost() = default;

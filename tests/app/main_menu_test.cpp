@@ -22,11 +22,13 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text_label.hpp"
+#include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_find.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_theme.hpp"
 #include "shop/shop.hpp"
+#include "storage/level_folders.hpp"
 #include "support/temp_dir.hpp"
 #include "world/object_names.hpp"
 
@@ -54,6 +56,8 @@ class MainMenuTest : public testing::Test {
   MainMenuTest() : runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) {
     RegisterTemplates(engine());
     RegisterScenes(engine());
+    // A player who has a nickname: the nickname window stays closed.
+    engine().prefs().SetString(PrefKeys::Name, "Tester");
   }
   Engine& engine() { return runner.engine(); }
   void open() {
@@ -131,8 +135,9 @@ TEST_F(MainMenuTest, LevelsPastTheProgressAreGreyLockedAndCannotBePressed) {
     open();
     const glm::vec4 grey = *UiTheme::Of(engine()).color("lockGrey");
     auto* screen = engine().Find(MainMenuWindows::LevelSelect)->GetComponent<LevelScreen>();
-    ASSERT_EQ(screen->levelSlots.size(), 10u);
-    for (int i = 0; i < 10; ++i) {
+    const std::vector<std::string> names = engine().assets().List(LevelFolders::BuiltIn);
+    ASSERT_EQ(screen->levelSlots.size(), names.size());
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
       GameObject* button = levelButton(i);
       const bool open = i <= c.lastOpen;
       EXPECT_EQ(button->GetComponent<Button>()->interactable, open) << i;
@@ -141,6 +146,38 @@ TEST_F(MainMenuTest, LevelsPastTheProgressAreGreyLockedAndCannotBePressed) {
       EXPECT_EQ(button->GetChild(0)->GetComponent<TextLabel>()->text, "Level" + std::to_string(i + 1));
     }
   }
+}
+
+TEST_F(MainMenuTest, ALevelButtonShowsItsBestTimeUnderTheTitle) {
+  engine().prefs().SetInt(PrefKeys::BestTime("level_2"), 4217);
+  engine().prefs().SetInt(PrefKeys::BestTime("level_3"), 754);
+  open();
+  const char* shown[] = {"", "42.17", "7.54", ""};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* button = levelButton(i);
+    ASSERT_NE(button, nullptr);
+    auto* best = FindUiComponent<TextLabel>(button, "Best");
+    ASSERT_NE(best, nullptr) << i;
+    EXPECT_EQ(best->text, shown[i]) << i;
+    const UiRect title = ScreenRectOf(*FindUiElement(button, "Title"), kScreen);
+    EXPECT_LE(ScreenRectOf(*best->gameObject(), kScreen).max.y, title.min.y + 0.5f) << "under the title";
+  }
+}
+
+TEST_F(MainMenuTest, TheGhostSwitchTurnsTheGhostOffAndSaveKeepsIt) {
+  open();
+  GameObject* window = engine().Find(MainMenuWindows::Options);
+  auto* options = window->GetComponent<OptionPanel>();
+  ASSERT_NE(options->Ghost, nullptr);
+  click(MainMenuWindows::Main, MainMenuParts::OptionsButton);
+  frames(kWindowFrames);
+  EXPECT_TRUE(options->Ghost->isOn()) << "on for a newcomer";
+  click(window, MainMenuParts::GhostToggle);
+  EXPECT_FALSE(options->Ghost->isOn());
+  EXPECT_FALSE(gm()->settings.ghost);
+  EXPECT_FALSE(engine().prefs().HasKey(PrefKeys::Ghost)) << "nothing is stored before Save";
+  click(window, MainMenuParts::SaveButton);
+  EXPECT_EQ(engine().prefs().GetInt(PrefKeys::Ghost, -1), 0);
 }
 
 TEST_F(MainMenuTest, PressingALevelThroughTheMenuLoadsThePlaySceneOnIt) {

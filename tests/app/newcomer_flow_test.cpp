@@ -9,6 +9,7 @@
 #include "game/character_model.hpp"
 #include "game/game_manager.hpp"
 #include "game/option_panel.hpp"
+#include "game/pref_keys.hpp"
 #include "game/scene_names.hpp"
 #include "platform/headless_runner.hpp"
 #include "platform/ui/button.hpp"
@@ -90,6 +91,15 @@ TEST_F(NewcomerFlowTest, FromTheMenuThroughTwoLevelsTheShopAndTheOptions) {
   start();
   frames(60);
   ASSERT_EQ(activeScene(), SceneNames::MainMenu) << "the start-up scene gives way within a second";
+
+  // A first start asks for a nickname with a proposal; the newcomer keeps it.
+  frames(kWindowFrames);
+  click("NicknameWindow", "Panel/Buttons/Save");
+  frames(kWindowFrames);
+  const std::string nick = engine().prefs().GetString(PrefKeys::Name);
+  EXPECT_EQ(nick.rfind("PRO_", 0), 0u) << nick;
+  EXPECT_EQ(gm()->loginPlayer, nick);
+  EXPECT_EQ(FindUiComponent<TextLabel>(engine().Find(MainMenuWindows::Main), "Nickname/Label")->text, nick);
 
   playLevel(0);
   EXPECT_EQ(World::Instance(engine())->worldData->worldName, "level_1");

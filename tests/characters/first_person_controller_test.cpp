@@ -4,6 +4,7 @@
 
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
+#include "game/trampoline_spring.hpp"
 #include "game/scene_names.hpp"
 #include "app/scenes.hpp"
 #include "platform/anim/animator.hpp"
@@ -257,6 +258,24 @@ TEST_F(FirstPersonControllerTest, TrampolineBounceFollowsTheReferenceHeight) {
     EXPECT_FLOAT_EQ(fpc->m_MoveDir.y, c.bounce) << "reference " << c.reference;
     EXPECT_TRUE(fpc->m_Jumping);
   }
+}
+
+TEST_F(FirstPersonControllerTest, ABounceSquashesTheTrampolinesBed) {
+  GameObject* trampoline = runner->engine().Instantiate("Trampoline", glm::vec3(25.5f, ground, 25.5f));
+  ASSERT_NE(trampoline, nullptr);
+  auto* spring = trampoline->GetComponent<TrampolineSpring>();
+  ASSERT_NE(spring, nullptr);
+  placeAt({25.5f, ground + 4.0f, 25.5f});
+  float deepest = 1.0f;
+  float highest = position().y;
+  runner->SetScript(ScriptedInput([](int) { return InputFrame{}; }));
+  for (int i = 0; i < 60; ++i) {
+    runner->RunFrames(1, 0.02f);
+    deepest = std::min(deepest, spring->heightScale());
+    highest = std::max(highest, position().y);
+  }
+  EXPECT_GT(highest, ground + 4.5f) << "no bounce";
+  EXPECT_LT(deepest, 1.0f - spring->squash / 2.0f);
 }
 
 TEST_F(FirstPersonControllerTest, ThirdPersonCameraIsPulledInByAWall) {

@@ -6,6 +6,8 @@
 
 #include "characters/first_person_controller.hpp"
 #include "game/arrow_script.hpp"
+#include "game/arrow_trail.hpp"
+#include "game/trampoline_spring.hpp"
 #include "game/game_manager.hpp"
 #include "game/scene_names.hpp"
 #include "app/scenes.hpp"
@@ -157,6 +159,61 @@ TEST_F(HazardsTest, ArrowReportsOneWorldAxisAndZWinsOverX) {
     EXPECT_EQ(arrow->direction, c.direction) << c.moved.x << "," << c.moved.y << "," << c.moved.z;
     engine().DestroyImmediate(obj);
   }
+}
+
+TEST_F(HazardsTest, ArrowTrailGrowsWithTheFlightUpToItsLength) {
+  GameObject* shooter = engine().Instantiate(kArrowShooterTemplate, glm::vec3(0.5f, 7.0f, 0.5f));
+  ASSERT_NE(shooter, nullptr);
+  runner.RunFrames(17, kFrame);  // the first arrow appears at 2.125 s
+  auto arrows = arrowsOf(shooter);
+  ASSERT_EQ(arrows.size(), 1u);
+  auto* trail = arrows[0]->GetComponent<ArrowTrail>();
+  ASSERT_NE(trail, nullptr);
+  ASSERT_NE(trail->trail, nullptr);
+  // Nothing behind an arrow still in the shooter's mouth.
+  runner.RunFrames(1, kFrame);
+  EXPECT_FALSE(trail->trail->gameObject().activeSelf());
+  float last = 0.0f;
+  for (int i = 0; i < 10; ++i) {
+    runner.RunFrames(1, kFrame);
+    const float flown = glm::distance(arrows[0]->transform().position(), glm::vec3(0.5f, 7.5f, 0.5f));
+    EXPECT_LE(trail->shownLength(), std::min(flown, trail->length) + 1e-4f);
+    EXPECT_GE(trail->shownLength(), last);
+    last = trail->shownLength();
+  }
+  EXPECT_FLOAT_EQ(last, trail->length);
+  EXPECT_TRUE(trail->trail->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(trail->trail->localScale().x, trail->length);
+}
+
+TEST_F(HazardsTest, TrampolineBedSquashesOnABounceAndSettles) {
+  GameObject* trampoline = engine().Instantiate("Trampoline", glm::vec3(0.5f, 7.0f, 0.5f));
+  ASSERT_NE(trampoline, nullptr);
+  auto* spring = trampoline->GetComponent<TrampolineSpring>();
+  ASSERT_NE(spring, nullptr);
+  ASSERT_NE(spring->bed, nullptr);
+  const glm::vec3 padSize = trampoline->FindChild("Pad")->GetComponent<BoxCollider>()->size;
+  runner.RunFrames(1, 0.02f);
+  EXPECT_EQ(spring->bed->localScale().y, 1.0f);
+
+  spring->Bounce();
+  EXPECT_FLOAT_EQ(spring->bed->localScale().y, 1.0f - spring->squash);
+  runner.RunFrames(3, 0.02f);
+  const float rising = spring->heightScale();
+  EXPECT_GT(rising, 1.0f - spring->squash);
+  // The physics steps right after the bounce still find the pad: the same bounce, not a new one.
+  spring->Bounce();
+  EXPECT_EQ(spring->heightScale(), rising);
+
+  bool overshot = false;
+  for (int i = 0; i < 40; ++i) {
+    runner.RunFrames(1, 0.02f);
+    overshot = overshot || spring->heightScale() > 1.0f;
+  }
+  EXPECT_TRUE(overshot) << "the bed should spring back past its height";
+  EXPECT_EQ(spring->bed->localScale().y, 1.0f);
+  // Only the look moves: the pad the character stands on keeps its size.
+  EXPECT_EQ(trampoline->FindChild("Pad")->GetComponent<BoxCollider>()->size, padSize);
 }
 
 TEST_F(HazardsTest, LavaOffsetWrapsOnlyWhenItLandsExactlyOnOne) {

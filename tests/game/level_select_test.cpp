@@ -16,6 +16,7 @@
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_theme.hpp"
+#include "storage/level_folders.hpp"
 #include "support/temp_dir.hpp"
 #include "world/world.hpp"
 #include "world/world_data.hpp"
@@ -23,8 +24,8 @@
 namespace cw {
 namespace {
 
-// A menu with the level select over the ten built-in levels; the level buttons come from a
-// template of the test's own.
+// A menu with the level select over the built-in levels; the level buttons come from a template
+// of the test's own.
 class LevelSelectTest : public testing::Test {
  protected:
   LevelSelectTest() : runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) {
@@ -42,6 +43,7 @@ class LevelSelectTest : public testing::Test {
     });
   }
   Engine& engine() { return runner.engine(); }
+  std::vector<std::string> builtIn() { return engine().assets().List(LevelFolders::BuiltIn); }
 
   LevelScreen* openMenu(int progress, std::vector<int> notAirDie = {}) {
     engine().prefs().SetInt("Last_ID", progress);
@@ -73,9 +75,11 @@ TEST_F(LevelSelectTest, LevelsPastTheProgressAreLocked) {
   for (int progress : {0, 3}) {
     LevelScreen* screen = openMenu(progress, {2, 5});
     ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(screen->levelSlots.size(), 10u);
+    const int levels = static_cast<int>(builtIn().size());
+    ASSERT_EQ(screen->levelSlots.size(), builtIn().size());
+    ASSERT_EQ(screen->ruler->childCount(), levels);
     EXPECT_EQ(screen->lastComlited, progress);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < levels; ++i) {
       GameObject* button = screen->ruler->GetChild(i);
       const bool open = i <= progress;
       EXPECT_EQ(button->name(), "slot " + std::to_string(i));
@@ -87,6 +91,7 @@ TEST_F(LevelSelectTest, LevelsPastTheProgressAreLocked) {
     }
     EXPECT_EQ(screen->levelSlots[2].level, "level_3");
     EXPECT_EQ(screen->ruler->GetChild(2)->GetChild(0)->GetComponent<TextLabel>()->text, "Level3");
+    EXPECT_EQ(screen->levelSlots.back().level, builtIn().back()) << "the last slot is the last level";
   }
 }
 
@@ -125,6 +130,7 @@ class LevelFlowTest : public testing::Test {
     skip->dropDown = buttons->gameObject()->AddComponent<LevelDropDown>();
   }
   std::string level() { return World::Instance(runner->engine())->worldData->worldName; }
+  std::vector<std::string> builtIn() { return runner->engine().assets().List(LevelFolders::BuiltIn); }
 
   test::TempDir dir;
   std::unique_ptr<HeadlessRunner> runner;
@@ -140,20 +146,22 @@ TEST_F(LevelFlowTest, NextLevelAndSkipMoveOnAndStopAtTheLast) {
   EXPECT_EQ(gm->ID, 5);
   EXPECT_EQ(level(), "level_6");
 
-  skip->dropDown->ID = 8;
-  skip->dropDown->lvlName = "level_9";
+  const std::vector<std::string> names = builtIn();
+  const int last = static_cast<int>(names.size()) - 1;
+  skip->dropDown->ID = last - 1;
+  skip->dropDown->lvlName = names[last - 1];
   skip->SkipLevel();
-  EXPECT_EQ(level(), "level_9");
-  EXPECT_EQ(gm->ID, 8);
+  EXPECT_EQ(level(), names[last - 1]);
+  EXPECT_EQ(gm->ID, last - 1);
   EXPECT_EQ(skip->dropDown->lvlName, "");
   skip->SkipLevel();
-  EXPECT_EQ(level(), "level_10");
+  EXPECT_EQ(level(), names[last]);
 
   LogCapture log;
   buttons->NextLevelButton();
   skip->SkipLevel();
-  EXPECT_EQ(gm->ID, 9);
-  EXPECT_EQ(level(), "level_10");
+  EXPECT_EQ(gm->ID, last);
+  EXPECT_EQ(level(), names[last]);
   EXPECT_FALSE(log.contains("WorldStart:Finish")) << "nothing is rebuilt after the last level";
 }
 
@@ -165,8 +173,9 @@ TEST_F(LevelFlowTest, TheSkipBarGoesToThePickedLevelAndResetsItsChoice) {
   ASSERT_NE(bar, nullptr);
   auto* choice = bar->GetComponent<LevelDropDown>();
   ASSERT_TRUE(choice && choice->dropdown);
-  ASSERT_EQ(choice->dropdown->options.size(), 11u);
+  ASSERT_EQ(choice->dropdown->options.size(), builtIn().size() + 1);
   EXPECT_EQ(choice->dropdown->options[0].text, "Next level");
+  EXPECT_EQ(choice->dropdown->options.back().text, "Level" + std::to_string(builtIn().size()));
   EXPECT_EQ(choice->dropdown->options[7].text, "Level7");
   choice->dropdown->SetValue(7);
   EXPECT_EQ(choice->lvlName, "level_7");

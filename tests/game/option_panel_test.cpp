@@ -7,6 +7,7 @@
 #include "platform/engine.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/ui/toggle.hpp"
 #include "support/temp_dir.hpp"
 
 namespace cw {
@@ -22,6 +23,7 @@ class OptionPanelTest : public testing::Test {
     options = panel->AddComponent<OptionPanel>();
     options->Sound = engine->CreateObject("Sound", panel)->AddComponent<Slider>();
     options->Sensitivity = engine->CreateObject("Sensitivity", panel)->AddComponent<Slider>();
+    options->Ghost = engine->CreateObject("Ghost", panel)->AddComponent<Toggle>();
     engine->Step(0.02f);
   }
   void slide(Slider* slider, float value) {
@@ -62,12 +64,18 @@ TEST_F(OptionPanelTest, OnlyTheSaveButtonKeepsTheValuesAfterARestart) {
   };
   for (const Case& c : {Case{1, 8.0f, false}, Case{0, 3.5f, true}}) {
     open();
+    EXPECT_TRUE(options->Ghost->isOn()) << "the ghost is on until switched off";
     slide(options->Sensitivity, 0.35f);
+    options->Ghost->SetIsOn(false);
+    options->SetGhost();
     options->CloseOption(c.button);
     EXPECT_EQ(options->gameObject()->activeSelf(), c.panelShown) << c.button;
     EXPECT_FLOAT_EQ(manager->settings.mouseSensitivity, 3.5f) << "kept for this run";
+    EXPECT_FALSE(manager->settings.ghost) << "kept for this run";
     open();  // the app starts again on the same data directory
     EXPECT_FLOAT_EQ(manager->settings.mouseSensitivity, c.sensitivityAfterRestart) << c.button;
+    EXPECT_EQ(manager->settings.ghost, c.button != 0) << c.button;
+    EXPECT_EQ(options->Ghost->isOn(), c.button != 0) << c.button;
   }
   EXPECT_FLOAT_EQ(Audio(*engine).masterVolume(), 1.0f);
 }

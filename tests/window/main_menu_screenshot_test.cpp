@@ -14,9 +14,11 @@
 #include "platform/sdl/png_codec.hpp"
 #include "platform/sdl/window_runner.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/ui_find.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "shop/shop.hpp"
+#include "storage/level_folders.hpp"
 #include "support/temp_dir.hpp"
 #include "window_fixture.hpp"
 
@@ -88,10 +90,18 @@ TEST_P(MainMenuPictureTest, TheLevelSelectShowsTheGridOfLevels) {
   press(MainMenuParts::PlayButton);
   runner->Run(kOpenFrames);
   const Image image = picture("level_select");
-  GameObject* grid = FindUiElement(engine.Find(MainMenuWindows::LevelSelect), MainMenuParts::LevelGrid);
-  ASSERT_EQ(grid->childCount(), 10);
+  GameObject* window = engine.Find(MainMenuWindows::LevelSelect);
+  GameObject* grid = FindUiElement(window, MainMenuParts::LevelGrid);
+  const int levels = static_cast<int>(engine.assets().List(LevelFolders::BuiltIn).size());
+  ASSERT_EQ(grid->childCount(), levels);
   EXPECT_GT(drawn(image, grid->GetChild(0)), 0.5);
-  EXPECT_GT(drawn(image, grid->GetChild(9)), 0.5);
+  EXPECT_GT(drawn(image, grid->GetChild(4)), 0.5);
+
+  // The rows below the view are reached by scrolling the list to its end.
+  FindUiComponent<ScrollRect>(window, MainMenuParts::LevelScroll)->SetVerticalNormalizedPosition(0.0f);
+  runner->Run(2);
+  const Image scrolled = picture("level_select_end");
+  EXPECT_GT(drawn(scrolled, grid->GetChild(levels - 1)), 0.5);
 }
 
 TEST_P(MainMenuPictureTest, TheShopShowsItsSlotsAndThePreview) {

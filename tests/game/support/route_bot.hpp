@@ -3,11 +3,14 @@
 // joystick would, straight at the next waypoint, and presses Jump and Sprint where told.
 //
 // A route is the "route" array of a level description (assets/levels/<name>.json):
-//   {"at": [x, y, z], "run": bool, "jump": bool, "air": bool (optional)}
+//   {"at": [x, y, z], "run": bool, "dash": bool (optional), "jump": bool, "air": bool (optional)}
 // x and z are the point to reach; y is the height the feet must have reached there. "run" holds
-// Sprint on the way to the point. A "jump" point is a take-off: the bot presses Jump there (on the
+// Sprint on the way to the point, "dash" holds Dush instead (a run straight ahead: the stick only
+// steers sideways, so a dash leg must lie ahead of the character). A "jump" point is a take-off: the bot presses Jump there (on the
 // ground) and keeps the sprint of the run-up through the flight. An "air" point (a trampoline) is
-// reached in the air, as soon as the feet rise to y; the bot hovers over it until then. Every other
+// reached in the air, as soon as the feet rise to y; the bot hovers over it until then. Only a
+// rise counts, so in a chain of trampolines the fall onto the next one from the last bounce's
+// height does not pass for its bounce. Every other
 // point is reached on the ground, so the bot brakes in the air to land on it rather than fly past.
 #include <algorithm>
 #include <cstddef>
@@ -26,6 +29,7 @@ namespace cw::test {
 struct Waypoint {
   glm::vec3 at{0.0f};
   bool run = false;
+  bool dash = false;
   bool jump = false;
   bool air = false;
 };
@@ -36,7 +40,8 @@ inline std::vector<Waypoint> ParseRoute(const nlohmann::json& description) {
   for (const auto& entry : description.at("route")) {
     const auto& at = entry.at("at");
     route.push_back({{at.at(0).get<float>(), at.at(1).get<float>(), at.at(2).get<float>()},
-                     entry.value("run", false), entry.value("jump", false), entry.value("air", false)});
+                     entry.value("run", false), entry.value("dash", false), entry.value("jump", false),
+                     entry.value("air", false)});
   }
   return route;
 }
@@ -68,6 +73,8 @@ class RouteBot {
 
   InputFrame Steer(const BotView& view) {
     const glm::vec2 pos(view.position.x, view.position.z);
+    rising_ = view.feetY > lastFeetY_ + kRiseEpsilon;
+    lastFeetY_ = view.feetY;
     while (!done() && reached(route_[next_], pos, view)) advance();
 
     InputFrame frame;
@@ -76,12 +83,14 @@ class RouteBot {
     // or two later); the next leg's pace starts on the ground.
     const bool inJump = pendingJump_ || framesSincePress_ <= 3 || !view.grounded || view.jumping;
     const bool sprint = inJump ? jumpRun_ : (!done() && route_[next_].run);
+    const bool dash = inJump ? jumpDash_ : (!done() && route_[next_].dash);
     if (pendingJump_ && view.grounded && !view.jumping) {
       frame.HoldButton("Jump");
       pendingJump_ = false;
       framesSincePress_ = 0;
     }
     if (sprint) frame.HoldButton("Sprint");
+    if (dash) frame.HoldButton("Dush");
     if (done()) return frame;
 
     const Waypoint& target = route_[next_];
@@ -102,18 +111,20 @@ class RouteBot {
   static constexpr float kHoverRadius = 0.6f;
   static constexpr float kHeightSlack = 0.25f;
   static constexpr float kPassRadius = 1.5f;
+  static constexpr float kRiseEpsilon = 1e-3f;
 
   bool reached(const Waypoint& w, glm::vec2 pos, const BotView& view) const {
     const glm::vec2 target(w.at.x, w.at.z);
     const glm::vec2 leg = target - from_;
     // A take-off is pressed early by the two steps a press takes to become a jump.
-    const float reach = w.jump ? std::max(kReach, 2.0f * speeds_.step * (w.run ? speeds_.run : speeds_.walk)) : kReach;
+    const float pace = w.run || w.dash ? speeds_.run : speeds_.walk;
+    const float reach = w.jump ? std::max(kReach, 2.0f * speeds_.step * pace) : kReach;
     const float distance = glm::length(target - pos);
     const bool near = distance <= reach;
     // Overshooting counts, but not from far off the line: that is a route that does not fit.
     const bool passed = glm::dot(leg, leg) > 1e-6f && glm::dot(target - pos, leg) <= 0.0f && distance < kPassRadius;
     if (!near && !passed) return false;
-    if (w.air) return view.feetY >= w.at.y;
+    if (w.air) return rising_ && view.feetY >= w.at.y;
     if (view.feetY < w.at.y - kHeightSlack) return false;
     return w.jump || view.grounded;
   }
@@ -125,6 +136,7 @@ class RouteBot {
     if (w.jump) {
       pendingJump_ = true;
       jumpRun_ = w.run;
+      jumpDash_ = w.dash;
       jumpFrom_ = next_ + 1;
     }
     from_ = glm::vec2(w.at.x, w.at.z);
@@ -137,8 +149,11 @@ class RouteBot {
   std::size_t next_ = 0;
   bool pendingJump_ = false;
   bool jumpRun_ = false;
+  bool jumpDash_ = false;
   std::size_t jumpFrom_ = 0;
   int framesSincePress_ = 100;
+  float lastFeetY_ = 0.0f;
+  bool rising_ = false;
 };
 
 }  // namespace cw::test
