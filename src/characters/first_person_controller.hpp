@@ -137,7 +137,6 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   bool Activate(bool activate, bool start) override;
   // The pause panel takes the keys: frozen, the character neither reads input nor moves.
   void Freeze(bool frozen) override { frozen_ = frozen; }
-  bool frozen() const { return frozen_; }
   void Place(glm::vec3 position) override;
   void Halt() override;
   GameObject* finishWindow() const override { return finishScreen; }
@@ -182,6 +181,7 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
   // The highest point of the current flight, in frame samples; the landing sound's height.
   float fallTop_ = 0.0f;
 
+  // The pause panel's freeze, apart from the respawn freeze.
   bool frozen_ = false;
 };
 
