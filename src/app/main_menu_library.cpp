@@ -12,6 +12,7 @@
 #include "game/selection_button.hpp"
 #include "game/selection_window_animation.hpp"
 #include "game/terrain_set.hpp"
+#include "game/upload_readiness.hpp"
 #include "game/tuning_file.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui/button.hpp"
@@ -48,7 +49,8 @@ GameObject* buildEntry(Engine& engine) {
   return slot;
 }
 
-// Edit and play open the chosen level; the upload button waits for map sharing.
+// Edit and play open the chosen level; upload shares it, and the window's message says how it
+// went or why it cannot go yet.
 void bindActionWindow(SelectionWindowAnimation& window, GameObject* loadingScreen) {
   GameObject* root = window.gameObject();
   for (const auto& [path, edit] : {std::pair{WindowParts::EditButton, true}, std::pair{WindowParts::PlayButton, false}}) {
@@ -59,7 +61,12 @@ void bindActionWindow(SelectionWindowAnimation& window, GameObject* loadingScree
     button->loadingScreen = loadingScreen;
     BindButton(root, path, [button] { button->Select(); });
   }
-  if (GameObject* upload = FindUiElement(root, WindowParts::UploadButton)) upload->SetActive(false);
+  if (GameObject* upload = FindUiElement(root, WindowParts::UploadButton)) {
+    auto* button = upload->AddComponent<SelectionButton>();
+    button->resultText = FindUiComponent<TextLabel>(root, WindowParts::Message);
+    upload->AddComponent<UploadReadiness>()->message = button->resultText;
+    BindButton(root, WindowParts::UploadButton, [button] { button->UploadData(); });
+  }
 }
 
 MenuWindow* buildNewLevelDialog(Engine& engine, GameObject* loadingScreen, const LibraryMessages& texts) {

@@ -1,9 +1,12 @@
 #include "game/selection_button.hpp"
 
 #include "game/game_manager.hpp"
+#include "game/level_uploader.hpp"
 #include "game/scene_names.hpp"
 #include "game/small_loading.hpp"
 #include "platform/engine.hpp"
+#include "platform/ui/text_label.hpp"
+#include "storage/save_system.hpp"
 
 namespace cw {
 
@@ -18,6 +21,29 @@ void SelectionButton::Select() {
   if (loadingScreen) loadingScreen->SetActive(true);
   StartCoroutine(LoadSync(mode ? SceneNames::Editor : SceneNames::Play));
 }
+
+void SelectionButton::UploadData() {
+  GameManager* gm = GameManager::Instance(engine());
+  LevelUploader* uploader = engine().singletons().Get<LevelUploader>();
+  if (!gm || !uploader) return;
+  if (const std::string why = uploader->WhyNot(gm->loadName); !why.empty()) {
+    if (resultText) resultText->text = why;
+    return;
+  }
+  if (auto bytes = engine().files().Length(SaveSystem::CreatedLevelsFolder(engine().files()) / (gm->loadName + ".txt"))) {
+    size = static_cast<float>(*bytes);
+  }
+  if (loading) loading->Open();
+  if (resultText) resultText->text = "Uploading...";
+  // The window may be gone (a scene change) before the reply: only a live one is told.
+  uploader->Upload(gm->loadName, gm->loginPlayer, [this, alive = alive_](bool, const std::string& message) {
+    if (!*alive) return;
+    if (loading) loading->Close();
+    if (resultText) resultText->text = message;
+  });
+}
+
+SelectionButton::~SelectionButton() { *alive_ = false; }
 
 Routine SelectionButton::LoadSync(const char* scene) {
   auto operation = engine().scenes().LoadSceneAsync(scene);

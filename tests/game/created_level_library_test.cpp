@@ -53,6 +53,8 @@ class CreatedLevelLibraryTest : public testing::Test {
   CreatedLevelLibraryTest() : runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) {
     RegisterTemplates(engine());
     RegisterScenes(engine());
+    // A player who has a nickname: the nickname window stays closed.
+    engine().prefs().SetString(PrefKeys::Name, "Tester");
   }
   Engine& engine() { return runner.engine(); }
   fs::path folder() { return SaveSystem::CreatedLevelsFolder(engine().files()); }
@@ -162,7 +164,7 @@ TEST_F(CreatedLevelLibraryTest, TheActionWindowOpensTheChosenLevelInTheEditorOrT
     EXPECT_TRUE(isOpen(MainMenuWindows::LevelAction));
     GameObject* actions = engine().Find(MainMenuWindows::LevelAction);
     EXPECT_EQ(FindUiComponent<TextLabel>(actions, WindowParts::Title)->text, "b");
-    EXPECT_FALSE(FindUiElement(actions, WindowParts::UploadButton)->activeSelf()) << "uploads come with map sharing";
+    EXPECT_TRUE(FindUiElement(actions, WindowParts::UploadButton)->activeSelf());
     frames(kWindowFrames);
     click(MainMenuWindows::LevelAction, c.button);
     EXPECT_EQ(gm()->creativeMode, c.editing);

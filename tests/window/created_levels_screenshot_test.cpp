@@ -7,6 +7,7 @@
 #include "app/main_menu_names.hpp"
 #include "app/scenes.hpp"
 #include "game/load_create_level.hpp"
+#include "game/pref_keys.hpp"
 #include "game/scene_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/png_codec.hpp"
@@ -41,6 +42,8 @@ class CreatedLevelsPictureTest : public ::testing::Test {
     }
     RegisterTemplates(engine);
     RegisterScenes(engine);
+    // A player who has a nickname: the nickname window stays closed.
+    engine.prefs().SetString(PrefKeys::Name, "Tester");
     runner = WindowRunner::Create(engine, testing::TestWindowOptions(1280, 720));
     ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
     testing::KeepGraphicsDriverLoaded();
