@@ -37,6 +37,8 @@ class FailedLevelTest : public testing::Test {
     runner = std::make_unique<HeadlessRunner>(EngineConfig{data.path(), assets.path()});
     RegisterTemplates(engine());
     RegisterScenes(engine());
+    // A player who has a nickname: the nickname window stays closed.
+    engine().prefs().SetString(PrefKeys::Name, "Tester");
   }
   Engine& engine() { return runner->engine(); }
   void frames(int n, const InputFrame& input = {}) {
