@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "game/scene_names.hpp"
 #include "storage/level_folders.hpp"
 #include "world/object_names.hpp"
+#include "app/frame_rate_report.hpp"
 #include "app/scenes.hpp"
 #include "platform/ads/house_ads.hpp"
 #include "platform/analytics_file.hpp"
@@ -52,6 +54,7 @@ struct Options {
   std::string input;   // an input script to play instead of the devices
   std::string record;  // where to record the devices' input
   bool reportPosition = false;
+  bool reportFps = false;
   bool verbose = false;
   std::string mapServer;  // stored as the map server setting
   std::string roomServer = cw::LOCAL_ROOM_SERVER_ADDRESS;
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
   app.add_option("--input", options.input, "play this input script instead of the keyboard, mouse and touches");
   app.add_option("--record", options.record, "record the keyboard, mouse and touches of a window run to this input script");
   app.add_flag("--report-position", options.reportPosition, "print the character's position when the run ends");
+  app.add_flag("--report-fps", options.reportFps, "print the frame rate of the run (after its first frame) when it ends");
   app.add_flag("--verbose", options.verbose, "print every log line, not only warnings and errors");
   app.add_option("--map-server", options.mapServer, "the map server's base address, kept as the setting (http://host:port)")
       ->check(CLI::Validator(
@@ -251,6 +255,10 @@ int main(int argc, char** argv) {
   // A run that would stop on its own plays a script to its end.
   if (frames < 0 && (!options.screenshot.empty() || options.headless)) frames = script ? script->frameCount() : 60;
   const cw::ScriptedInput played = script ? script->Play() : cw::ScriptedInput{};
+  cw::FrameRateReport frameRate;
+  if (options.reportFps) {
+    engine.AddFrameListener([&frameRate](cw::Engine&) { frameRate.FrameEnded(std::chrono::steady_clock::now()); });
+  }
 
 #ifdef CUBEWORTH_WITH_WINDOW
   if (window) {
@@ -267,6 +275,7 @@ int main(int argc, char** argv) {
     applyView(engine, options);
     window->Run(frames < 0 ? -1 : std::max(frames - 1, 0));
     if (options.reportPosition) reportPosition(engine);
+    if (options.reportFps) std::cout << frameRate.Line() << '\n';
     if (std::string error; recorder && !recorder->Finish(error)) return fail(1, error);
     if (!options.screenshot.empty() && !window->device().Screenshot(options.screenshot)) {
       return fail(1, "could not write " + options.screenshot);
@@ -283,5 +292,6 @@ int main(int argc, char** argv) {
     if (i == 0) applyView(engine, options);
   }
   if (options.reportPosition) reportPosition(engine);
+  if (options.reportFps) std::cout << frameRate.Line() << '\n';
   return 0;
 }

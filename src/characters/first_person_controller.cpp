@@ -90,6 +90,7 @@ void FirstPersonController::RotateView() {
 }
 
 void FirstPersonController::Update() {
+  if (frozen_) return;
   if (!isLocalOffline() && !playerSync) return;
   Input& input = engine().input();
   if (m_AudioSource) m_AudioSource->volume = settingsOf(engine()).soundValue;
@@ -154,6 +155,7 @@ float FirstPersonController::GetInput() {
 }
 
 void FirstPersonController::FixedUpdate() {
+  if (frozen_) return;
   if (!isLocalOffline() && (!playerSync || !resolution)) return;
   if (!m_CharacterController) return;
   const float dt = engine().time().fixedDeltaTime();
