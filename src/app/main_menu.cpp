@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/main_menu_lobby.hpp"
 #include "app/main_menu_names.hpp"
 #include "app/main_menu_sharing.hpp"
 #include "app/main_menu_stage.hpp"
@@ -35,6 +36,7 @@ void BuildMainMenu(Engine& engine) {
   BuildErrorWindow(engine);
   if (!mainPanel) return;
   BuildSharingWindows(engine, mainPanel);
+  BuildLobbyWindows(engine, mainPanel, figureData);
 
   MenuWindow* levelWindow = levels ? levels->gameObject()->GetComponent<MenuWindow>() : nullptr;
   BindButton(mainPanel, MainMenuParts::PlayButton, [levelWindow] {

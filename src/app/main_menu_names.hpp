@@ -37,7 +37,9 @@ inline constexpr const char* CoinsAmount = "Coins/Amount";
 inline constexpr const char* Reward = "Reward";
 inline constexpr const char* RewardButton = "Reward/Watch";
 // Empty places kept for the panels that come later.
-inline constexpr const char* FreePlaces[] = {"Created levels", "Online"};
+inline constexpr const char* FreePlaces[] = {"Created levels"};
+// Opens the race lobby.
+inline constexpr const char* OnlineButton = "Online";
 
 // level_select.json and the level button
 inline constexpr const char* LevelScroll = "Panel/Scroll";
