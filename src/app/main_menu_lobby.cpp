@@ -41,9 +41,10 @@ constexpr const char* kScriptedPlayerRow = "RoomSlot";
 constexpr int kNameLimit = 24;
 
 // The field's parts as the layouts lay them out: a text area with a placeholder and the text.
-InputField* attachInputField(GameObject* field) {
+InputField* attachInputField(GameObject* field, ContentType type = ContentType::Standard) {
   if (!field) return nullptr;
   auto* input = field->AddComponent<InputField>();
+  input->contentType = type;
   input->textComponent = FindUiComponent<TextLabel>(field, "Text Area/Text");
   input->placeholder = FindUiComponent<TextLabel>(field, "Text Area/Placeholder");
   input->characterLimit = kNameLimit;
@@ -105,7 +106,7 @@ void buildCreateRoomWindow(Engine& engine, LobbyManager* lobby, GameObject* onli
   create->levelNamePublicRoom = FindUiComponent<TextLabel>(root, "Panel/PublicOption/Level");
   create->levelNamePrivateRoom = FindUiComponent<TextLabel>(root, "Panel/PrivateOption/Level");
   create->RoomName = attachInputField(FindUiElement(root, "Panel/PrivateOption/Name"));
-  create->RoomPassword = attachInputField(FindUiElement(root, "Panel/PrivateOption/Password"));
+  create->RoomPassword = attachInputField(FindUiElement(root, "Panel/PrivateOption/Password"), ContentType::Password);
   create->slotTemplate = kScriptedLevelButton;
   create->rules = FindUiElement(root, "Panel/LevelList/Scroll/Viewport/Grid");
   if (create->PublicModeToggle) create->PublicModeToggle->onValueChanged.push_back([create](bool) { create->ChangeRoom("Public"); });
@@ -129,7 +130,7 @@ void buildJoinPrivateWindow(Engine& engine, GameObject* online) {
   if (!root) return;
   auto* join = root->AddComponent<JoinPersonalRoom>();
   join->RoomName = attachInputField(FindUiElement(root, "Panel/Name"));
-  join->RoomPassword = attachInputField(FindUiElement(root, "Panel/Password"));
+  join->RoomPassword = attachInputField(FindUiElement(root, "Panel/Password"), ContentType::Password);
   BindButton(root, "Panel/Buttons/Join", [join] { join->JoinPrivateRoom(); });
   BindButton(root, "Panel/Buttons/Back", [root] { ShowLobbyWindow(root, false); });
   BindButton(online, "Panel/Buttons/Private", [root] { ShowLobbyWindow(root, true); });

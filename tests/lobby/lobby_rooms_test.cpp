@@ -296,3 +296,53 @@ TEST_F(LobbyTest, TheLoadScreenEventShowsAndHidesTheLoadScreen) {
 
 }  // namespace
 }  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+TEST_F(LobbyTest, TheCreationWindowKeepsOneKindOnAndNamesTheLevelByNumberAfterASwitch) {
+  MenuPlayer& p = inLobby("Pat");
+  p.press("OnlineWindow", "Panel/Buttons/Create");
+  frames(2);
+  CreateRoomSystem* create = p.createWindow();
+  GameObject* grid = create->rules;
+  ASSERT_GT(grid->childCount(), 5);
+  for (int i = 0; i < grid->childCount(); ++i) {
+    auto* slot = grid->GetChild(i)->GetComponent<LevelSlotForRoom>();
+    EXPECT_EQ(slot->button->interactable, i <= 3) << "open up to the progress, " << i;
+    EXPECT_EQ(slot->lockImage->activeSelf(), i > 3) << i;
+    EXPECT_EQ(slot->realLevelName, "level_" + std::to_string(i + 1));
+  }
+  const auto kind = [&] {
+    return std::string(create->PublicModeToggle->isOn() ? "public" : "") +
+           (create->PrivateModeToggle->isOn() ? "private" : "") +
+           (create->PublicRoomOption->activeSelf() ? " public panel" : "") +
+           (create->PrivateRoomOption->activeSelf() ? " private panel" : "");
+  };
+  EXPECT_EQ(kind(), "public public panel");
+  grid->GetChild(2)->GetComponent<LevelSlotForRoom>()->SelectLvlButton();
+  EXPECT_EQ(create->levelNamePublicRoom->text, "Level3") << "the chosen level's title";
+  EXPECT_FALSE(create->levelList->activeSelf());
+  create->PrivateModeToggle->SetIsOn(true);
+  EXPECT_EQ(kind(), "private private panel");
+  EXPECT_EQ(create->levelNamePrivateRoom->text, "Level 3") << "after a switch, the number";
+  create->PrivateModeToggle->SetIsOn(false);
+  EXPECT_EQ(kind(), "public public panel") << "turning private off is public again";
+  create->PublicModeToggle->SetIsOn(false);
+  EXPECT_EQ(kind(), "private private panel");
+}
+
+TEST_F(LobbyTest, ARoomMadeBeforeAnyLevelChoiceGoesToTheFirstLevel) {
+  MenuPlayer& p = inLobby("Pat");
+  p.press("OnlineWindow", "Panel/Buttons/Create");
+  frames(2);
+  p.press("CreateRoomWindow", "Panel/Buttons/Create");
+  frames(3);
+  ASSERT_TRUE(p.net().inRoom());
+  EXPECT_EQ(PropertyAs<std::string>(p.net().room()->properties, RoomProps::LevelName), "level_1");
+  EXPECT_EQ(p.gm()->loadName, "level_1");
+  EXPECT_EQ(p.gm()->ID, 0);
+}
+
+}  // namespace
+}  // namespace cw::test
