@@ -5,6 +5,7 @@
 #include "game/level_icon_data.hpp"
 #include "game/level_list.hpp"
 #include "game/skin_swatch.hpp"
+#include "game/tuning_file.hpp"
 #include "lobby/create_room_system.hpp"
 #include "lobby/join_personal_room.hpp"
 #include "lobby/lobby_manager.hpp"
@@ -31,6 +32,7 @@ constexpr const char* kJoinPrivateLayout = "ui/windows/join_private";
 constexpr const char* kRoomListLayout = "ui/windows/room_list";
 constexpr const char* kRoomWindowLayout = "ui/windows/room_window";
 constexpr const char* kLoadingLayout = "ui/windows/lobby_loading";
+constexpr const char* kLobbyTuning = "tuning/lobby";
 // The layout files' templates, and the scripted copies the windows make.
 constexpr const char* kLevelButton = "RoomLevelButton";
 constexpr const char* kRoomRow = "RoomRow";
@@ -172,6 +174,7 @@ GameObject* buildRoomWindow(Engine& engine, LobbyManager* lobby, const Character
 LobbyManager* BuildLobbyWindows(Engine& engine, GameObject* mainPanel, const CharacterModelData* figures) {
   registerRowTemplates(engine);
   auto* lobby = engine.CreateObject("LobbyManager")->AddComponent<LobbyManager>();
+  TuningFile(engine.assets(), kLobbyTuning).Read("retryAfterRefusal", lobby->retryAfterRefusal);
   lobby->coinsPanel = FindUiElement(mainPanel, MainMenuParts::Coins);
   const UiWindow online = BuildUiWindow(engine, kOnlineLayout);
   if (online.root) {

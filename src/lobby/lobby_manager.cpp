@@ -54,6 +54,7 @@ void LobbyManager::Update() {
   RealtimeService* service = net();
   if (!service) return;
   if (!service->isConnectedAndReady()) {
+    if (engine().time().unscaledTime() < retryAt_) return;
     const GameManager* g = gm();
     Connect(g && !g->loginPlayer.empty() ? g->loginPlayer : nick_);
     return;
@@ -225,7 +226,11 @@ void LobbyManager::OnConnected() {
   }
 }
 
-void LobbyManager::OnDisconnected(DisconnectCause, const std::string&) {
+void LobbyManager::OnDisconnected(DisconnectCause cause, const std::string& reason) {
+  if (cause == DisconnectCause::Refused) {
+    retryAt_ = engine().time().unscaledTime() + retryAfterRefusal;
+    Log::Write("The room service refused the connection: " + reason);
+  }
   cachedRoomList.clear();
   Log::Write("Disconnect");
   if (ExpectionWindow) ExpectionWindow->SetActive(true);

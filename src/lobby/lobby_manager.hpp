@@ -36,6 +36,9 @@ class LobbyManager : public Component, public RealtimeListener, public NicknameS
   PropertyTable playerCustomProperties;
   GameObject* loadScreen = nullptr;
   bool joinStillfieldLobby = false;
+  // Seconds the per-frame check waits after the server refused a connection, so a refusing
+  // server is not asked again every frame.
+  float retryAfterRefusal = 5.0f;
 
   LobbyManager();
 
@@ -91,6 +94,8 @@ class LobbyManager : public Component, public RealtimeListener, public NicknameS
   std::string lobbyWanted_;
   // The shown name of the room being created, for the message when its name is taken.
   std::optional<std::string> creatingRoom_;
+  // No connect attempt before this unscaled time.
+  float retryAt_ = 0.0f;
 };
 
 }  // namespace cw

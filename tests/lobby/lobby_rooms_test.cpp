@@ -3,6 +3,8 @@
 #include "menu_players.hpp"
 
 #include "lobby/room_props.hpp"
+#include <algorithm>
+
 #include "platform/log.hpp"
 #include "platform/ui/ui_image.hpp"
 
@@ -342,6 +344,26 @@ TEST_F(LobbyTest, ARoomMadeBeforeAnyLevelChoiceGoesToTheFirstLevel) {
   EXPECT_EQ(PropertyAs<std::string>(p.net().room()->properties, RoomProps::LevelName), "level_1");
   EXPECT_EQ(p.gm()->loadName, "level_1");
   EXPECT_EQ(p.gm()->ID, 0);
+}
+
+}  // namespace
+}  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+TEST_F(LobbyTest, ARefusingServerIsAskedAgainOnlyAfterThePause) {
+  LogCapture log;
+  hub.RefuseConnections("full");
+  MenuPlayer& p = add("Pat");
+  frames(60);
+  const std::vector<std::string> lines = log.lines();
+  const auto disconnects = std::count(lines.begin(), lines.end(), std::string("Disconnect"));
+  EXPECT_EQ(disconnects, 1) << "one attempt in a second, not one a frame";
+  EXPECT_TRUE(log.contains("The room service refused the connection: full"));
+  hub.RefuseConnections("");
+  frames(static_cast<int>(p.lobby()->retryAfterRefusal * 60.0f));
+  EXPECT_TRUE(p.net().isConnectedAndReady());
 }
 
 }  // namespace
