@@ -368,3 +368,24 @@ TEST_F(LobbyTest, ARefusingServerIsAskedAgainOnlyAfterThePause) {
 
 }  // namespace
 }  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+TEST_F(LobbyTest, ASavedNewNicknameNamesTheNextPublicRoom) {
+  MenuPlayer& p = inLobby("Pat");
+  p.press("MainMenu", "Nickname");
+  frames(2);
+  p.type("NicknameWindow", "Panel/Field", "Patricia");
+  p.press("NicknameWindow", "Panel/Buttons/Save");
+  frames(2);
+  EXPECT_EQ(p.net().nickname(), "Patricia");
+  createPublic(p, 0);
+  ASSERT_TRUE(p.net().inRoom());
+  EXPECT_EQ(p.net().room()->name, "Patricia");
+  EXPECT_EQ(p.net().localPlayer()->nickname, "Patricia");
+  EXPECT_EQ(p.gm()->roomName, "Patricia");
+}
+
+}  // namespace
+}  // namespace cw::test
