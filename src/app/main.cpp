@@ -27,6 +27,7 @@
 #include "platform/input_script.hpp"
 #include "platform/log.hpp"
 #include "platform/net/curl_http_client.hpp"
+#include "platform/net/enet_room_service.hpp"
 #include "sharing/embedded_map_server.hpp"
 #include "sharing/map_server_settings.hpp"
 #include "world/world.hpp"
@@ -53,6 +54,7 @@ struct Options {
   bool reportPosition = false;
   bool verbose = false;
   std::string mapServer;  // stored as the map server setting
+  std::string roomServer = cw::LOCAL_ROOM_SERVER_ADDRESS;
 };
 
 // Through the log, so the log file keeps why a run stopped.
@@ -171,6 +173,8 @@ int main(int argc, char** argv) {
             return cw::IsMapServerAddress(url) ? std::string() : "expected http://host[:port] or https://host[:port]";
           },
           "URL"));
+  app.add_option("--room-server", options.roomServer, "the realtime room server's address (IPv4 host:port)")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   cw::Log::SetConsoleLevel(options.verbose ? cw::LogLevel::Info : cw::LogLevel::Warning);
 
@@ -222,6 +226,23 @@ int main(int argc, char** argv) {
                                                      engine.files().dataDirectory());
   }
 #endif
+
+  // The room service connects only when the lobby asks; a player's run gets the bundled room
+  // server then if nothing answers at the local default address.
+  cw::EnetRoomSettings rooms;
+  rooms.address = options.roomServer;
+#ifdef CUBEWORTH_WITH_WINDOW
+  if (window && options.frames < 0 && options.screenshot.empty()) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto folder = std::filesystem::path(ec ? argv[0] : self).parent_path();
+    for (const auto& candidate : {folder / "cubeworth-rooms", folder / "server" / "rooms" / "cubeworth-rooms"}) {
+      if (std::filesystem::exists(candidate)) rooms.embeddedServer = candidate;
+    }
+    rooms.embeddedLog = engine.files().dataDirectory() / "room-server.log";
+  }
+#endif
+  cw::InstallEnetRoomService(engine, rooms);
 
   if (options.scene.empty()) options.scene = options.level.empty() ? cw::SceneNames::Startup : cw::SceneNames::Play;
   if (!engine.scenes().LoadScene(options.scene)) return fail(2, "unknown scene " + options.scene);

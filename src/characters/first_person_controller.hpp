@@ -22,7 +22,7 @@
 namespace cw {
 
 class Animator;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class CameraComponent;
 class CharacterController;

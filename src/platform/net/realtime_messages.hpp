@@ -9,7 +9,10 @@
 
 namespace cw::msg {
 
-struct Connected {};
+struct Connected {
+  // The server's clock when it took the connection.
+  double serverTime = 0.0;
+};
 struct Disconnected {
   DisconnectCause cause = DisconnectCause::ConnectionLost;
   std::string reason;
@@ -25,6 +28,11 @@ struct RoomList {
 struct RoomJoined {
   NetRoom room;
   int localActor = 0;
+  // Brings this client back into the room if its connection drops; "" where there is none.
+  std::string rejoinToken;
+  // The client came back after a dropped connection: its place was kept, and the room never
+  // heard that it left.
+  bool rejoined = false;
 };
 struct RoomLeft {};
 enum class RoomRequest { Create, Join, JoinRandom };
@@ -55,6 +63,8 @@ struct RoomStateChanged {
 };
 struct EventReceived {
   NetEvent event;
+  // As the sender asked: an unreliable event may travel with the state samples.
+  bool reliable = true;
 };
 struct ObjectCreated {
   NetObject object;
