@@ -3,6 +3,7 @@
 // the lobby as several game instances see it side by side.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,18 +33,21 @@ namespace cw::test {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct MenuPlayer {
+  // Puts a realtime service into the engine and returns it.
+  using Install = std::function<RealtimeService&(Engine&)>;
+
   // nick "" is a first start: no stored nickname.
-  MenuPlayer(LocalRoomHub& hub, const std::string& nick, int skin) {
+  MenuPlayer(const Install& install, const std::string& nick, int skin) {
     if (!nick.empty()) engine.prefs().SetString(PrefKeys::Name, nick);
     engine.prefs().SetInt(PrefKeys::SkinSelect, skin);
     engine.prefs().SetInt(PrefKeys::LastID, 3);
     RegisterTemplates(engine);
     RegisterScenes(engine);
-    client = std::make_unique<LocalRoomClient>(InstallLocalRoomService(engine, hub));
+    service = &install(engine);
     engine.scenes().LoadScene(SceneNames::MainMenu);
   }
 
-  RealtimeService& net() { return client->service; }
+  RealtimeService& net() { return *service; }
   LobbyManager* lobby() { return engine.FindObjectOfType<LobbyManager>(); }
   GameManager* gm() { return GameManager::Instance(engine); }
   GameObject* window(const char* name) {
@@ -110,13 +114,16 @@ struct MenuPlayer {
 
   TempDir dir;
   Engine engine{EngineConfig{dir.path(), DefaultAssetDirectory()}};
-  std::unique_ptr<LocalRoomClient> client;
+  RealtimeService* service = nullptr;
 };
 
 class LobbyTest : public ::testing::Test {
  protected:
   MenuPlayer& add(const std::string& nick, int skin = 0) {
-    players_.push_back(std::make_unique<MenuPlayer>(hub, nick, skin));
+    const MenuPlayer::Install install = [this](Engine& e) -> RealtimeService& {
+      return InstallLocalRoomService(e, hub).service;
+    };
+    players_.push_back(std::make_unique<MenuPlayer>(install, nick, skin));
     return *players_.back();
   }
   // Frames on every player's engine, side by side.
