@@ -95,7 +95,7 @@ TEST_F(DollLobbyTest, AFullDollRoomMakesTheRandomJoinFailWithTheMessage) {
   RealtimeService& net = InstallLocalRoomService(other, hub).service;
   net.Connect({"Other", "1"});
   net.JoinLobby(LobbyNames::Stillfield);
-  net.CreateRoom("", RoomOptions{1, true, true, {{RoomProps::Stillfield, true}}});
+  net.CreateRoom("", RoomOptions{1, true, true, {{RoomProps::Stillfield, true}}, {}});
 
   MenuPlayer& a = dollPlayer("A");
   a.lobby()->JoinStillfield();

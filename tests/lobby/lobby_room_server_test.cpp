@@ -20,7 +20,9 @@ class LobbyRoomServerTest : public ::testing::Test {
   }
   MenuPlayer& add(const std::string& nick, int skin) {
     const MenuPlayer::Install install = [this](Engine& e) -> RealtimeService& {
-      return InstallEnetRoomService(e, EnetRoomSettings{.address = server->address()}).service;
+      EnetRoomSettings settings;
+      settings.address = server->address();
+      return InstallEnetRoomService(e, settings).service;
     };
     players.push_back(std::make_unique<MenuPlayer>(install, nick, skin));
     return *players.back();
