@@ -81,6 +81,8 @@ TEST(GhostScreenshotTest, TheGhostStandsSeeThroughBesideThePlayer) {
   int covered = 0;
   int between = 0;
   int leftHalf = 0;
+  // The see-through check looks only beside the player: the player's own idle sway between the
+  // three pictures (more of it when frames are slow, as under the sanitizers) is not the ghost.
   for (int y = 0; y < asPlayed.height; ++y) {
     for (int x = 0; x < asPlayed.width; ++x) {
       const glm::ivec4 a = testing::PixelAt(asPlayed, x, y);
@@ -88,7 +90,8 @@ TEST(GhostScreenshotTest, TheGhostStandsSeeThroughBesideThePlayer) {
       const glm::ivec4 s = testing::PixelAt(solid, x, y);
       if (glm::ivec3(s) == glm::ivec3(b)) continue;  // not behind the figure
       ++covered;
-      if (x < asPlayed.width / 2) ++leftHalf;
+      if (x >= asPlayed.width / 2) continue;
+      ++leftHalf;
       bool inside = glm::ivec3(a) != glm::ivec3(b) && glm::ivec3(a) != glm::ivec3(s);
       for (int c = 0; c < 3; ++c) {
         inside = inside && a[c] >= std::min(b[c], s[c]) - 2 && a[c] <= std::max(b[c], s[c]) + 2;
@@ -98,7 +101,7 @@ TEST(GhostScreenshotTest, TheGhostStandsSeeThroughBesideThePlayer) {
   }
   EXPECT_GT(covered, asPlayed.width * asPlayed.height / 200) << "the ghost is in the picture";
   EXPECT_GT(leftHalf, covered * 3 / 4) << "beside the player, not behind it";
-  EXPECT_GT(between, covered * 7 / 10) << "the scene shows through the ghost";
+  EXPECT_GT(between, leftHalf * 7 / 10) << "the scene shows through the ghost";
 }
 
 }  // namespace
