@@ -225,16 +225,31 @@ TEST_F(RaceFlowTest, TheRaceStartsWhenTheMasterLeavesDuringTheCountdown) {
   RaceClient& c = add("Cy");
   startRace();
   ASSERT_TRUE(until([&] { return b.panelText() == "2"; }));
+  panels.clear();
   a.net().LeaveRoom();
   remove(a);
   ASSERT_TRUE(raceRunning()) << "the new master carries the countdown on";
+  frames(2);
   EXPECT_TRUE(b.net().isMasterClient());
-  EXPECT_EQ(b.control()->players.size(), 2u);
-  EXPECT_EQ(c.control()->players.size(), 2u);
-  // The new master's finish window carries the master's buttons.
+  for (RaceClient* r : {&b, &c}) {
+    EXPECT_EQ(shown(*r), (Texts{"2", "1", "Start!", "closed"})) << r->nickname << ": it goes on, not from the start";
+    EXPECT_EQ(r->control()->players.size(), 2u);
+  }
+}
+
+TEST_F(RaceFlowTest, TheNewMasterGetsTheMastersButtonsInAnOpenFinishWindow) {
+  RaceClient& a = add("Ann");
+  RaceClient& b = add("Bob");
+  startRace();
+  ASSERT_TRUE(raceRunning());
   FinishSequence::Run(b.engine(), {b.fpc()->finishScreen, nullptr});
   frames(1);
-  EXPECT_TRUE(b.finishScreen()->restartButton->activeSelf());
+  EXPECT_FALSE(b.finishScreen()->restartButton->activeSelf());
+  a.net().LeaveRoom();
+  remove(a);
+  frames(2);
+  EXPECT_TRUE(b.finishScreen()->restartButton->activeSelf()) << "Bob can restart the race for those left";
+  EXPECT_TRUE(b.finishScreen()->nextLevelButton->activeSelf());
 }
 
 TEST_F(RaceFlowTest, APlayerWhoLeavesBeforeItsCharacterCameDoesNotHoldTheRaceUp) {
