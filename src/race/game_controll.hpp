@@ -3,6 +3,7 @@
 // client runs, and the race's events (deaths, restarts, countdown, finishes, and the master's
 // restart and next level). Every client of the race runs one.
 #include <map>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -90,9 +91,17 @@ class GameControll : public Component, public RealtimeListener, public RaceFinis
   void takeOver();
 
   void OnEvent(const NetEvent& event) override;
+  void OnRejoinedRoom() override;
   void OnMasterClientSwitched(const NetPlayer& newMaster) override;
 
   std::map<int, double> finishStamps_;
+  struct Outgoing {
+    std::uint8_t code;
+    NetValue value;
+    bool toAll;
+  };
+  // Said while the connection was rejoining the room; sent once it is back, in order.
+  std::vector<Outgoing> waiting_;
   // The countdown message last sent (master) and last heard (every client).
   int lastSent_ = 10;
   int lastHeard_ = 10;

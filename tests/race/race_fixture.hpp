@@ -41,8 +41,8 @@ class EventCounter : public RealtimeListener {
 struct RaceClient {
   RaceClient(LocalRoomHub& hub, std::string nick, int skinIndex)
       : nickname(std::move(nick)),
-        runner(EngineConfig{dir.path(), DefaultAssetDirectory()}),
         skin(skinIndex),
+        runner(EngineConfig{dir.path(), DefaultAssetDirectory()}),
         client(InstallLocalRoomService(runner.engine(), hub)) {
     RegisterTemplates(engine());
     RegisterScenes(engine());
@@ -80,6 +80,15 @@ struct RaceClient {
   LocalRoomClient client;
   EventCounter events;
 };
+
+using Texts = std::vector<std::string>;
+
+// The placing list as the controller hands it to the finish window: the nicknames in order.
+inline Texts placingOf(RaceClient& c) {
+  Texts names;
+  for (const RacePlace& p : c.control()->placing()) names.push_back(p.nickname);
+  return names;
+}
 
 class RaceTest : public ::testing::Test {
  protected:

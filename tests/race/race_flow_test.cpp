@@ -9,16 +9,10 @@
 namespace cw::test {
 namespace {
 
-using Texts = std::vector<std::string>;
 
 class RaceFlowTest : public RaceTest {};
 
-// The placing list as the controller hands it to the finish window.
-Texts placingOf(RaceClient& c) {
-  Texts names;
-  for (const RacePlace& p : c.control()->placing()) names.push_back(p.nickname);
-  return names;
-}
+
 
 TEST_F(RaceFlowTest, TheCountdownReachesEveryoneAndNobodyMovesBeforeTheStart) {
   RaceClient& a = add("Ann");
@@ -313,6 +307,63 @@ TEST_F(RaceFlowTest, TheRaceRunsOverALossyLink) {
   frames(3);
   for (RaceClient* r : {&b, &c}) EXPECT_EQ(r->placingRows(), (Texts{"# 1 Bob", "# 2 Cy"})) << r->nickname;
   EXPECT_EQ(placingOf(a), (Texts{"Bob", "Cy"}));
+}
+
+}  // namespace
+}  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+class RaceRejoinTest : public RaceTest {
+ protected:
+  int clientId(RaceClient& c) { return static_cast<LocalRoomService&>(c.net()).clientId(); }
+};
+
+TEST_F(RaceRejoinTest, APlayerWhoseConnectionDropsComesBackIntoTheRunningRace) {
+  RaceClient& a = add("Ann");
+  RaceClient& b = add("Bob", 1);
+  startRace();
+  ASSERT_TRUE(raceRunning());
+  const int bob = b.actor();
+  b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}.Hold(Key::W); }));
+  frames(30);
+  hub.InterruptConnection(clientId(b), "cable pulled");
+  frames(2);
+  const glm::vec3 frozen = a.copyOf(bob)->transform().position();
+  // Bob runs on and finishes while his connection is down; Ann's copy of him stands still.
+  frames(40);
+  b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}; }));
+  FinishSequence::Run(b.engine(), {b.fpc()->finishScreen, nullptr});
+  frames(20);
+  EXPECT_EQ(a.copyOf(bob)->transform().position(), frozen);
+  EXPECT_TRUE(a.control()->playersFinished.empty());
+  EXPECT_EQ(a.net().room()->players.size(), 2u) << "Bob keeps his place";
+
+  clock += 8.0;
+  ASSERT_TRUE(hub.ResumeConnection(clientId(b)));
+  frames(60);
+  EXPECT_EQ(b.actor(), bob);
+  EXPECT_TRUE(b.fpc()->finishScreen->activeSelf()) << "his own game kept the finish";
+  EXPECT_LT(glm::length(a.copyOf(bob)->transform().position() - b.character()->transform().position()), 0.05f)
+      << "Ann sees Bob again where he really is";
+  EXPECT_EQ(placingOf(a), Texts{"Bob"}) << "the finish said while away reached Ann";
+  EXPECT_EQ(b.placingRows(), Texts{"# 1 Bob"});
+}
+
+TEST_F(RaceRejoinTest, AfterTheWindowThePlaceIsGone) {
+  RaceClient& a = add("Ann");
+  RaceClient& b = add("Bob");
+  startRace();
+  ASSERT_TRUE(raceRunning());
+  hub.InterruptConnection(clientId(b), "cable pulled");
+  frames(2);
+  clock += LocalRoomHub::REJOIN_WINDOW + 1.0;
+  frames(2);
+  EXPECT_FALSE(hub.ResumeConnection(clientId(b)));
+  EXPECT_EQ(a.net().room()->players.size(), 1u);
+  EXPECT_EQ(a.control()->players.size(), 1u) << "Ann's race forgets Bob";
+  EXPECT_FALSE(b.net().inRoom());
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ void LocalRoomHub::Detach(int clientId) {
 }
 
 std::deque<ServerMessage> LocalRoomHub::TakeMessages(int clientId) {
+  expireAway();
   Client* client = find(clientId);
   if (!client) return {};
   return std::exchange(client->inbox, {});
@@ -58,8 +59,8 @@ LocalRoomHub::Client* LocalRoomHub::find(int clientId) {
 
 LocalRoomHub::Client* LocalRoomHub::connected(int clientId, const char* request) {
   Client* client = find(clientId);
-  if (client && client->connected) return client;
-  refused(request, "not connected");
+  if (client && client->connected && !client->away) return client;
+  refused(request, client && client->away ? "reconnecting" : "not connected");
   return nullptr;
 }
 
@@ -78,7 +79,14 @@ LocalRoomHub::Client* LocalRoomHub::inRoom(int clientId, const char* request, bo
 }
 
 void LocalRoomHub::send(int clientId, ServerMessage message) {
-  if (Client* client = find(clientId)) client->inbox.push_back(std::move(message));
+  Client* client = find(clientId);
+  if (!client) return;
+  if (!client->away) {
+    client->inbox.push_back(std::move(message));
+  } else if (!std::holds_alternative<msg::StateReceived>(message)) {
+    // State samples are out of date by the time the client is back.
+    client->held.push_back(std::move(message));
+  }
 }
 
 void LocalRoomHub::sendToRoom(const LocalRoom& room, const ServerMessage& message, int exceptClient) {
@@ -144,6 +152,34 @@ void LocalRoomHub::Disconnect(int clientId) { drop(clientId, DisconnectCause::Cl
 
 void LocalRoomHub::DropConnection(int clientId, std::string reason) {
   drop(clientId, DisconnectCause::ConnectionLost, std::move(reason));
+}
+
+void LocalRoomHub::InterruptConnection(int clientId, std::string reason) {
+  Client* client = find(clientId);
+  if (!client || !client->connected || client->away || !client->room) return;
+  client->inbox.push_back(msg::ConnectionInterrupted{std::move(reason)});
+  client->away = true;
+  client->awaySince = serverTime();
+}
+
+bool LocalRoomHub::ResumeConnection(int clientId) {
+  expireAway();
+  Client* client = find(clientId);
+  if (!client || !client->away) return false;
+  client->away = false;
+  client->inbox.push_back(msg::Rejoined{});
+  for (ServerMessage& m : client->held) client->inbox.push_back(std::move(m));
+  client->held.clear();
+  return true;
+}
+
+void LocalRoomHub::expireAway() {
+  for (auto& [id, client] : clients_) {
+    if (!client.away || serverTime() - client.awaySince <= REJOIN_WINDOW) continue;
+    client.away = false;
+    client.held.clear();
+    drop(id, DisconnectCause::ConnectionLost, "the room gave the place up");
+  }
 }
 
 void LocalRoomHub::drop(int clientId, DisconnectCause cause, std::string reason) {

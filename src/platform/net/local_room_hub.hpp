@@ -41,6 +41,13 @@ class LocalRoomHub {
   // The connection breaks: the client hears OnDisconnected(ConnectionLost, reason), the others
   // of its room see it leave.
   void DropConnection(int clientId, std::string reason);
+  // The connection breaks but the player keeps its place in its room for REJOIN_WINDOW seconds
+  // of server time: the others hear nothing, what the room sends it reliably waits.
+  void InterruptConnection(int clientId, std::string reason);
+  // The connection is back: the client rejoins its room and gets what waited. After the window
+  // the place is gone: the client is disconnected, the room hears it left, and the answer is false.
+  bool ResumeConnection(int clientId);
+  static constexpr double REJOIN_WINDOW = 20.0;
   // Unreliable events and state samples are lost while this is on.
   void SetDropUnreliable(bool drop) { dropUnreliable_ = drop; }
   // Every room, oldest first.
@@ -85,7 +92,13 @@ class LocalRoomHub {
     LocalRoom* room = nullptr;
     int actor = 0;
     std::deque<ServerMessage> inbox;
+    // Interrupted, its place kept since awaySince; held is what the room sent meanwhile.
+    bool away = false;
+    double awaySince = 0.0;
+    std::deque<ServerMessage> held;
   };
+  // Gives up the places of clients away longer than the window.
+  void expireAway();
 
   Client* find(int clientId);
   // The client if it is connected; otherwise a log line naming the request, and nullptr.

@@ -104,7 +104,8 @@ void NetworkObjects::dropAll() {
 }
 
 void NetworkObjects::sendStates() {
-  if (!service_.inRoom()) return;
+  // While a broken connection is rejoining, samples would only be refused.
+  if (!service_.inRoom() || !service_.isConnectedAndReady()) return;
   const double now = engine_.time().unscaledTime();
   if (now + TIME_TOLERANCE < nextSendAt_) return;
   nextSendAt_ += SEND_INTERVAL;

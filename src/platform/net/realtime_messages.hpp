@@ -14,6 +14,13 @@ struct Disconnected {
   DisconnectCause cause = DisconnectCause::ConnectionLost;
   std::string reason;
 };
+// The connection broke while in a room; the server keeps the player's place for a while.
+struct ConnectionInterrupted {
+  std::string reason;
+};
+// Back in the room after an interruption, as the same player; what the room sent meanwhile
+// (reliably) follows.
+struct Rejoined {};
 struct LobbyJoined {
   std::string lobby;
 };
@@ -77,7 +84,7 @@ struct SceneLoad {
 namespace cw {
 
 using ServerMessage =
-    std::variant<msg::Connected, msg::Disconnected, msg::LobbyJoined, msg::LobbyLeft, msg::RoomList,
+    std::variant<msg::Connected, msg::Disconnected, msg::ConnectionInterrupted, msg::Rejoined, msg::LobbyJoined, msg::LobbyLeft, msg::RoomList,
                  msg::RoomJoined, msg::RoomLeft, msg::RoomFailed, msg::PlayerEntered, msg::PlayerLeft,
                  msg::MasterSwitched, msg::PlayerPropertiesChanged, msg::RoomPropertiesChanged,
                  msg::RoomStateChanged, msg::EventReceived, msg::ObjectCreated, msg::ObjectDestroyed,

@@ -21,6 +21,18 @@ struct RealtimeSession::Applier {
     s.notify([&](RealtimeListener& l) { l.OnDisconnected(m.cause, m.reason); });
     return true;
   }
+  bool operator()(const msg::ConnectionInterrupted& m) {
+    if (!s.room_) return true;
+    s.state_ = ConnectionState::Connecting;
+    s.notify([&](RealtimeListener& l) { l.OnConnectionInterrupted(m.reason); });
+    return true;
+  }
+  bool operator()(const msg::Rejoined&) {
+    if (!s.room_) return true;
+    s.state_ = ConnectionState::Connected;
+    s.notify([](RealtimeListener& l) { l.OnRejoinedRoom(); });
+    return true;
+  }
   bool operator()(const msg::LobbyJoined& m) {
     s.lobby_ = m.lobby;
     s.notify([&](RealtimeListener& l) { l.OnJoinedLobby(m.lobby); });
