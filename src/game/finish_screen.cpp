@@ -68,7 +68,10 @@ void FinishScreen::ShowPlacing(const std::vector<RacePlace>& placing) {
     if (auto* slot = row->GetComponent<FinishListSlot>()) {
       slot->SetPlace(static_cast<int>(p));
       const int skin = placing[p].skin;
-      if (skin >= 0 && skin < static_cast<int>(spritesSkins.size())) slot->SetSkinImage(spritesSkins[skin]);
+      const bool pictured = skin >= 0 && skin < static_cast<int>(spritesSkins.size());
+      if (pictured) slot->SetSkinImage(spritesSkins[static_cast<std::size_t>(skin)]);
+      // A blank square says nothing: without a picture of the skin the row has none.
+      if (slot->skinImage) slot->skinImage->gameObject()->SetActive(pictured);
       slot->SetNickName(placing[p].nickname);
     }
     slots.push_back(row);
