@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target cubeworth
+# The bundled map server goes with it: the game starts it when no map server answers.
+cmake --build build --target cubeworth cubeworth-maps
 exec ./build/cubeworth "$@"

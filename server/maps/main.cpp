@@ -1,5 +1,6 @@
 // cubeworth-maps: the map server that shares players' levels.
 #include <signal.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <atomic>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   std::size_t cacheBytes = 64u << 20;
   int seed = -1;
   bool quiet = false;
+  bool exitWithParent = false;
 
   app.set_config("--config", "", "Read settings from an INI/TOML file (keys are the long flag names)");
   app.add_option("--listen", listen, "Address and port to listen on; port 0 picks a free one")->capture_default_str();
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
   app.add_option("--file-cache-bytes", cacheBytes, "Memory for recently served level files")->capture_default_str();
   app.add_option("--seed", seed, "Fill the database with N generated maps, then exit")->check(CLI::Range(0, 1000000));
   app.add_flag("--quiet", quiet, "Log warnings and errors only");
+  app.add_flag("--exit-with-parent", exitWithParent,
+               "Stop when the program that started this one ends (the game's bundled server)");
   CLI11_PARSE(app, argc, argv);
 
   JsonLog log;
@@ -153,9 +157,16 @@ int main(int argc, char** argv) {
   log.Info("listening", {{"address", address->host}, {"port", static_cast<int>(port)},
                          {"store", (*store)->kind()}, {"data_dir", dataDir}, {"threads", threads}});
 
+  const pid_t parent = getppid();
   int received = 0;
-  sigwait(&stopSignals, &received);
-  log.Info("stopping", {{"signal", received}});
+  for (;;) {
+    const timespec second{1, 0};
+    received = sigtimedwait(&stopSignals, nullptr, &second);
+    if (received > 0) break;
+    // A game that was killed cannot stop its server: the server notices it was left alone.
+    if (exitWithParent && getppid() != parent) break;
+  }
+  log.Info("stopping", {{"signal", received > 0 ? received : 0}, {"parent_gone", received <= 0}});
   server->reset();
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "postgres_map_store.hpp"
 
+#include "map_schema.hpp"
+
 #include <libpq-fe.h>
 
 #include <condition_variable>
@@ -9,36 +11,6 @@
 
 namespace cw::maps {
 namespace {
-
-const char* const kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS maps (
-  id SERIAL PRIMARY KEY,
-  name TEXT NOT NULL,
-  author TEXT NOT NULL,
-  date TEXT NOT NULL,
-  file_key TEXT NOT NULL UNIQUE,
-  size BIGINT NOT NULL,
-  created_at BIGINT NOT NULL,
-  likes INTEGER NOT NULL DEFAULT 0,
-  address TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS likes (
-  map_id INTEGER NOT NULL REFERENCES maps(id),
-  address TEXT NOT NULL,
-  day BIGINT NOT NULL,
-  PRIMARY KEY (map_id, address, day)
-);
-CREATE TABLE IF NOT EXISTS pending_uploads (
-  file_key TEXT PRIMARY KEY,
-  address TEXT NOT NULL,
-  name TEXT NOT NULL,
-  size BIGINT NOT NULL,
-  received_at BIGINT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS pending_by_sender ON pending_uploads (address, name, received_at);
-CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BIGINT NOT NULL);
-INSERT INTO meta (key, value) VALUES ('version', 0) ON CONFLICT DO NOTHING;
-)sql";
 
 struct Query {
   const char* name;
@@ -287,7 +259,7 @@ Result<std::unique_ptr<MapStore>> OpenPostgresMapStore(const std::string& url, i
     PQsetNoticeProcessor(conn->get(), [](void*, const char*) {}, nullptr);
     // Several processes may start together on a fresh database; the lock makes the schema
     // set-up happen once.
-    if (i == 0 && (!conn->exec("SELECT pg_advisory_lock(7316)") || !conn->exec(kSchema) ||
+    if (i == 0 && (!conn->exec("SELECT pg_advisory_lock(7316)") || !conn->exec(MapSchema("id SERIAL PRIMARY KEY").c_str()) ||
                    !conn->exec("SELECT pg_advisory_unlock(7316)"))) {
       return Error{"postgresql: cannot set up the schema: " + conn->error()};
     }

@@ -1,5 +1,7 @@
 #include "sqlite_map_store.hpp"
 
+#include "map_schema.hpp"
+
 #include <sqlite3.h>
 
 #include <mutex>
@@ -7,36 +9,6 @@
 
 namespace cw::maps {
 namespace {
-
-const char* const kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS maps (
-  id INTEGER PRIMARY KEY,
-  name TEXT NOT NULL,
-  author TEXT NOT NULL,
-  date TEXT NOT NULL,
-  file_key TEXT NOT NULL UNIQUE,
-  size BIGINT NOT NULL,
-  created_at BIGINT NOT NULL,
-  likes INTEGER NOT NULL DEFAULT 0,
-  address TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS likes (
-  map_id INTEGER NOT NULL REFERENCES maps(id),
-  address TEXT NOT NULL,
-  day BIGINT NOT NULL,
-  PRIMARY KEY (map_id, address, day)
-);
-CREATE TABLE IF NOT EXISTS pending_uploads (
-  file_key TEXT PRIMARY KEY,
-  address TEXT NOT NULL,
-  name TEXT NOT NULL,
-  size BIGINT NOT NULL,
-  received_at BIGINT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS pending_by_sender ON pending_uploads (address, name, received_at);
-CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BIGINT NOT NULL);
-INSERT OR IGNORE INTO meta (key, value) VALUES ('version', 0);
-)sql";
 
 class Statement {
  public:
@@ -268,7 +240,7 @@ Result<std::unique_ptr<MapStore>> OpenSqliteMapStore(const std::string& path) {
   }
   sqlite3_busy_timeout(db, 5000);
   char* err = nullptr;
-  const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;") + kSchema;
+  const std::string setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;" + MapSchema("id INTEGER PRIMARY KEY");
   if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     std::string message = err ? err : "unknown error";
     sqlite3_free(err);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/main_menu_library.hpp"
 #include "app/main_menu_names.hpp"
 #include "app/main_menu_sharing.hpp"
 #include "app/main_menu_stage.hpp"
@@ -32,6 +33,7 @@ void BuildMainMenu(Engine& engine) {
   LevelScreen* levels = BuildLevelSelect(engine, mainPanel);
   Shop* shop = BuildShopWindow(engine, figureData, stage);
   OptionPanel* options = BuildOptionsWindow(engine);
+  MenuWindow* library = BuildCreatedLevelLibrary(engine);
   BuildErrorWindow(engine);
   if (!mainPanel) return;
   BuildSharingWindows(engine, mainPanel);
@@ -42,6 +44,9 @@ void BuildMainMenu(Engine& engine) {
   });
   BindButton(mainPanel, MainMenuParts::ShopButton, [shop, stage] {
     if (shop) OpenShopWindow(*shop, stage);
+  });
+  BindButton(mainPanel, MainMenuParts::MyLevelsButton, [library] {
+    if (library) OpenCreatedLevelLibrary(*library);
   });
   BindButton(mainPanel, MainMenuParts::OptionsButton, [options] {
     if (options) OpenOptionsWindow(*options);

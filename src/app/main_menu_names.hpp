@@ -6,6 +6,9 @@ inline constexpr const char* MainPanel = "ui/windows/main_menu";
 inline constexpr const char* LevelSelect = "ui/windows/level_select";
 inline constexpr const char* Shop = "ui/windows/shop";
 inline constexpr const char* Options = "ui/windows/options";
+inline constexpr const char* CreatedLevels = "ui/windows/created_levels";
+inline constexpr const char* NewLevel = "ui/windows/new_level";
+inline constexpr const char* LibraryTexts = "tuning/created_levels";
 inline constexpr const char* StageModel = "models/menu/stage.json";
 inline constexpr const char* StageTuning = "tuning/menu";
 }  // namespace cw::MainMenuLayouts
@@ -16,6 +19,10 @@ inline constexpr const char* Main = "MainMenu";
 inline constexpr const char* LevelSelect = "LevelSelect";
 inline constexpr const char* Shop = "ShopWindow";
 inline constexpr const char* Options = "OptionsWindow";
+inline constexpr const char* CreatedLevels = "CreatedLevels";
+inline constexpr const char* NewLevel = "NewLevel";
+inline constexpr const char* LevelAction = "LevelActionWindow";
+inline constexpr const char* Delete = "DeleteWindow";
 }  // namespace cw::MainMenuWindows
 
 namespace cw::MainMenuTemplates {
@@ -23,8 +30,11 @@ namespace cw::MainMenuTemplates {
 inline constexpr const char* LevelButton = "LevelButton";
 inline constexpr const char* ShopSlot = "ShopSlot";
 inline constexpr const char* QualityButton = "QualityButton";
+inline constexpr const char* CreatedLevelEntry = "CreatedLevelEntry";
 // The level button with its script, made from LevelButton for the level select.
 inline constexpr const char* LevelSlot = "MenuLevelSlot";
+// The created-level entry with its script, made from CreatedLevelEntry for the library.
+inline constexpr const char* CreatedLevelSlot = "MenuCreatedLevelSlot";
 }  // namespace cw::MainMenuTemplates
 
 namespace cw::MainMenuParts {
@@ -37,7 +47,21 @@ inline constexpr const char* CoinsAmount = "Coins/Amount";
 inline constexpr const char* Reward = "Reward";
 inline constexpr const char* RewardButton = "Reward/Watch";
 // Empty places kept for the panels that come later.
-inline constexpr const char* FreePlaces[] = {"Created levels", "Online"};
+inline constexpr const char* FreePlaces[] = {"Online"};
+inline constexpr const char* MyLevelsButton = "Buttons/MyLevels";
+
+// created_levels.json and its entry
+inline constexpr const char* LibraryList = "Panel/Scroll/Viewport/List";
+inline constexpr const char* LibraryMessage = "Panel/Scroll/Message";
+inline constexpr const char* NewLevelButton = "Panel/New";
+inline constexpr const char* EntryName = "Name";
+inline constexpr const char* EntryDelete = "Delete";
+
+// new_level.json
+inline constexpr const char* NameField = "Panel/Name";
+inline constexpr const char* TerrainToggle = "Panel/Terrain";
+inline constexpr const char* CreateButton = "Panel/Buttons/Create";
+inline constexpr const char* DialogCancelButton = "Panel/Buttons/Cancel";
 
 // level_select.json and the level button
 inline constexpr const char* LevelScroll = "Panel/Scroll";

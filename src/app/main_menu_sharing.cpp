@@ -15,6 +15,7 @@
 #include "sharing/download_panel.hpp"
 #include "sharing/like_button.hpp"
 #include "sharing/login_system.hpp"
+#include "sharing/map_uploader.hpp"
 #include "sharing/public_maps_panel.hpp"
 
 namespace cw {
@@ -128,6 +129,7 @@ void buildNicknameWindow(Engine& engine, GameObject* mainPanel) {
 
 void BuildSharingWindows(Engine& engine, GameObject* mainPanel) {
   if (!mainPanel) return;
+  engine.CreateObject("MapUploader")->AddComponent<MapUploader>();
   buildMapsWindow(engine, mainPanel);
   buildDownloadsWindow(engine, mainPanel);
   buildNicknameWindow(engine, mainPanel);

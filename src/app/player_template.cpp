@@ -6,12 +6,14 @@
 #include "characters/look_at_point_pos.hpp"
 #include "game/character_model.hpp"
 #include "game/game_manager.hpp"
+#include "game/look_tuning.hpp"
 #include "game/tuning_file.hpp"
 #include "world/object_names.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics/character_controller.hpp"
+#include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera_component.hpp"
 
 namespace cw {
@@ -54,6 +56,14 @@ GameObject* BuildPlayer(Engine& engine) {
   mover->radius = radius;
   mover->height = height;
   root->AddComponent<AudioSource>();
+  // A shadow under the feet, so a landing can be judged from the air.
+  const LookTuning looks = LoadLookTuning(engine.assets());
+  auto* shadow = root->AddComponent<BlobShadow>();
+  shadow->foot = glm::vec3(0.0f, -height / 2.0f, 0.0f);
+  shadow->radius = radius * looks.shadowRadiusScale;
+  shadow->opacity = looks.shadowOpacity;
+  shadow->fadeHeight = looks.shadowFadeHeight;
+  shadow->spread = looks.shadowSpread;
 
   // The model's feet sit at the capsule's bottom.
   const GameManager* gm = GameManager::Instance(engine);

@@ -10,6 +10,7 @@
 #include "game/hazard_tuning.hpp"
 #include "game/lava_animation.hpp"
 #include "game/scene_names.hpp"
+#include "game/scene_look.hpp"
 #include "app/main_menu.hpp"
 #include "app/play_hud.hpp"
 #include "app/run_objects.hpp"
@@ -24,6 +25,7 @@
 #include "world/biome_attributes.hpp"
 #include "world/block_table.hpp"
 #include "world/scenery_data.hpp"
+#include "world/voxel_data.hpp"
 #include "world/world.hpp"
 
 namespace cw {
@@ -56,6 +58,8 @@ void buildLevelScene(Engine& engine, bool play) {
     Log::Write("Scenery catalogue: " + scenery.error());
   }
   auto atlas = loadTexture(engine, "textures/atlas");
+  if (atlas) atlas->tileGrid = VoxelData::TextureAtlasSizeInBlocks;
+  worldObject->AddComponent<SceneLook>();
   world->material = std::make_shared<Material>();
   world->material->mainTexture = atlas;
   world->transparentMaterial = std::make_shared<Material>();

@@ -5,6 +5,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/point_light.hpp"
 #include "world/voxel_data.hpp"
 
 namespace cw {
@@ -13,6 +14,7 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr int kMaxBoxes = 4096;
 constexpr int kMaxColliders = 4096;
+constexpr int kMaxLights = 64;
 
 bool readCollider(const JsonValue& c, ModelCollider& out) {
   if (!c.isObject()) return false;
@@ -30,6 +32,12 @@ bool readCollider(const JsonValue& c, ModelCollider& out) {
   return c["trigger"].readOptional(out.trigger);
 }
 
+bool readLight(const JsonValue& l, ModelLight& out) {
+  if (!l.isObject() || !l["center"].readOptional(out.center) || !l["color"].readOptional(out.color)) return false;
+  if (!l["intensity"].readOptional(out.intensity) || !l["range"].readOptional(out.range)) return false;
+  return out.intensity >= 0.0f && out.range > 0.0f && out.range <= 64.0f;
+}
+
 bool readColor(const JsonValue& c, glm::vec4& out) {
   if (c.size() != 3 && c.size() != 4) return false;
   for (std::size_t i = 0; i < c.size(); ++i) {
@@ -40,7 +48,13 @@ bool readColor(const JsonValue& c, glm::vec4& out) {
   return true;
 }
 
-bool readNode(const JsonValue& j, ModelNode& node, int depth, int& boxes, int& colliders, std::string& error) {
+struct ModelCounts {
+  int boxes = 0;
+  int colliders = 0;
+  int lights = 0;
+};
+
+bool readNode(const JsonValue& j, ModelNode& node, int depth, ModelCounts& counts, std::string& error) {
   if (!j.isObject()) return error = "a model node must be an object", false;
   if (depth > kMaxDepth) return error = "model nested too deeply", false;
   node.name = "Part";
@@ -51,11 +65,12 @@ bool readNode(const JsonValue& j, ModelNode& node, int depth, int& boxes, int& c
   const auto boxList = j["boxes"].optionalArray();
   const auto colliderList = j["colliders"].optionalArray();
   const auto childList = j["children"].optionalArray();
-  for (const auto* list : {&boxList, &colliderList, &childList}) {
+  const auto lightList = j["lights"].optionalArray();
+  for (const auto* list : {&boxList, &colliderList, &childList, &lightList}) {
     if (!*list) return error = node.name + ": " + list->error(), false;
   }
   for (const JsonValue& b : *boxList) {
-    if (++boxes > kMaxBoxes) return error = "model has too many boxes", false;
+    if (++counts.boxes > kMaxBoxes) return error = "model has too many boxes", false;
     ModelBox box;
     if (!b.isObject() || !b["from"].readOptional(box.from) || !b["to"].readOptional(box.to)) {
       return error = node.name + ": a box needs from and to as [x, y, z]", false;
@@ -64,16 +79,24 @@ bool readNode(const JsonValue& j, ModelNode& node, int depth, int& boxes, int& c
     node.boxes.push_back(box);
   }
   for (const JsonValue& c : *colliderList) {
-    if (++colliders > kMaxColliders) return error = "model has too many colliders", false;
+    if (++counts.colliders > kMaxColliders) return error = "model has too many colliders", false;
     ModelCollider collider;
     if (!readCollider(c, collider)) {
       return error = node.name + ": a collider needs a box (center, size) or a sphere (center, radius)", false;
     }
     node.colliders.push_back(collider);
   }
+  for (const JsonValue& l : *lightList) {
+    if (++counts.lights > kMaxLights) return error = "model has too many lights", false;
+    ModelLight light;
+    if (!readLight(l, light)) {
+      return error = node.name + ": a light needs center and color as [x, y, z], intensity 0 or more and range in 0..64", false;
+    }
+    node.lights.push_back(light);
+  }
   for (const JsonValue& c : *childList) {
     node.children.emplace_back();
-    if (!readNode(c, node.children.back(), depth + 1, boxes, colliders, error)) return false;
+    if (!readNode(c, node.children.back(), depth + 1, counts, error)) return false;
   }
   return true;
 }
@@ -84,10 +107,9 @@ Result<ModelNode> ParseBlockModel(const std::string& jsonText) {
   const auto doc = ParseJson(jsonText);
   if (!doc) return Error{"model is not valid JSON"};
   ModelNode root;
-  int boxes = 0;
-  int colliders = 0;
+  ModelCounts counts;
   std::string error;
-  if (!readNode(*doc, root, 0, boxes, colliders, error)) return Error{error};
+  if (!readNode(*doc, root, 0, counts, error)) return Error{error};
   return root;
 }
 
@@ -153,6 +175,13 @@ GameObject* BuildBlockModel(Engine& engine, const ModelNode& node, GameObject* p
       sphere->radius = c.radius;
       sphere->isTrigger = c.trigger;
     }
+  }
+  for (const ModelLight& l : node.lights) {
+    auto* light = obj->AddComponent<PointLight>();
+    light->center = l.center;
+    light->color = l.color;
+    light->intensity = l.intensity;
+    light->range = l.range;
   }
   for (const ModelNode& child : node.children) BuildBlockModel(engine, child, obj);
   return obj;

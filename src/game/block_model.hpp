@@ -10,6 +10,8 @@
 //    "children": [ ...nodes... ]}
 //
 // Colliders are in the node's own space, like its boxes; without "trigger" they are solid.
+// "lights": [{"center": [0, 2.4, 0], "color": [1, 0.8, 0.5], "intensity": 1, "range": 5}] gives
+// the node small point lights (lamps, torches), drawn at the quality presets that allow them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,13 @@ struct ModelCollider {
   bool trigger = false;
 };
 
+struct ModelLight {
+  glm::vec3 center{0.0f};
+  glm::vec3 color{1.0f, 0.72f, 0.42f};
+  float intensity = 1.0f;
+  float range = 5.0f;
+};
+
 struct ModelNode {
   std::string name;
   std::string tag;
@@ -47,10 +56,11 @@ struct ModelNode {
   glm::vec3 rotation{0.0f};
   std::vector<ModelBox> boxes;
   std::vector<ModelCollider> colliders;
+  std::vector<ModelLight> lights;
   std::vector<ModelNode> children;
 };
 
-// Bounded: at most 64 levels of nesting and 4096 boxes and 4096 colliders in all.
+// Bounded: at most 64 levels of nesting, 4096 boxes, 4096 colliders and 64 lights in all.
 Result<ModelNode> ParseBlockModel(const std::string& jsonText);
 
 // Builds the node tree as scene objects; returns the root.

@@ -6,6 +6,7 @@
 #include "game/finish_seams.hpp"
 #include "game/game_manager.hpp"
 #include "game/game_saves.hpp"
+#include "game/level_clearance.hpp"
 #include "game/level_run.hpp"
 #include "platform/analytics.hpp"
 #include "platform/engine.hpp"
@@ -32,7 +33,11 @@ bool FinishSequence::Run(Engine& engine, const FinishParts& parts) {
   ShowRunTime(engine, parts);
   // A level of one's own pays nothing and unlocks nothing: else a one-block level would
   // unlock the built-in sequence without playing it.
-  if (gm->loadCreative) return true;
+  if (gm->loadCreative) {
+    // The author has shown the level can be finished: it may be shared as it is now.
+    if (!gm->loadDownloadCreative) RememberClearedLevel(engine, gm->loadName);
+    return true;
+  }
   RecordProgress(engine, parts);
   return true;
 }

@@ -21,6 +21,9 @@ inline constexpr const char* Ghost = "Ghost";            // int, 1 shows the gho
 
 // "Skin" followed by k (k from 1): index of the k-th bought skin.
 inline std::string Skin(int k) { return "Skin" + std::to_string(k); }
+// "Cleared_" followed by a created level's name: digest (hex) of its file when its author last
+// finished it; the level may be shared while the file is unchanged.
+inline std::string Cleared(const std::string& level) { return "Cleared_" + level; }
 // k in decimal (k from 1): id of the k-th liked map.
 inline std::string Like(int k) { return std::to_string(k); }
 // "BestTime_" followed by a built-in level's asset name: int, its best timed run in hundredths

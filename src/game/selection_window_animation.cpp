@@ -1,9 +1,11 @@
 #include "game/selection_window_animation.hpp"
 
+#include "game/error_data.hpp"
 #include "game/level_library.hpp"
 
 #include "platform/anim/animator.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_find.hpp"
@@ -22,7 +24,14 @@ void SelectionWindowAnimation::Open() { PlayWindowState(animator, openAnimationN
 void SelectionWindowAnimation::Close() { PlayWindowState(animator, closeAnimationName); }
 
 void SelectionWindowAnimation::Delete() {
-  if (!file.empty()) engine().files().Delete(file);
+  if (!file.empty() && !engine().files().Delete(file)) {
+    // The file is still there (in use, no permission): the list keeps its entry and the player
+    // learns why nothing went.
+    Log::Write("Could not delete " + file);
+    ShowError(engine(), deleteFailedMessage);
+    Close();
+    return;
+  }
   for (LevelLibrary* library : engine().FindObjectsOfType<LevelLibrary>()) {
     if (library->libraryType() != type) continue;
     library->Open();

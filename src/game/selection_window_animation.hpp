@@ -25,11 +25,14 @@ class SelectionWindowAnimation : public Component {
   std::vector<Button*> buttons;
   // Set by the library entry that opens the window.
   std::string file;
+  // What the error window says when the file cannot be removed.
+  std::string deleteFailedMessage;
 
   void Open();
   void Close();
   // Removes `file` (a missing file is no matter), reopens the library of `type` so its list is
-  // rebuilt, and closes the window.
+  // rebuilt, and closes the window. A file that stays shows deleteFailedMessage in the error
+  // window and leaves the list as it is.
   void Delete();
 
  protected:

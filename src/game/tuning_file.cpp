@@ -22,4 +22,8 @@ void TuningFile::Read(const char* key, bool& field) const { field = doc_[key].as
 
 void TuningFile::Read(const char* key, glm::vec3& field) const { field = doc_[key].as<glm::vec3>().valueOr(field); }
 
+void TuningFile::Read(const char* key, std::string& field) const {
+  field = doc_[key].as<std::string>().valueOr(field);
+}
+
 }  // namespace cw

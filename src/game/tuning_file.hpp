@@ -23,6 +23,7 @@ class TuningFile {
   void Read(const char* key, int& field) const;
   void Read(const char* key, bool& field) const;
   void Read(const char* key, glm::vec3& field) const;
+  void Read(const char* key, std::string& field) const;
 
  private:
   JsonValue doc_;

@@ -7,9 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <string_view>
 
 namespace cw {
 namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kTemporarySuffix = ".tmp";
+}  // namespace
 
 fs::path DefaultDataDirectory() {
   if (const char* dir = std::getenv("CUBEWORTH_DATA_DIR"); dir && *dir) return fs::path(dir);
@@ -84,13 +89,35 @@ std::optional<std::uintmax_t> FileSystem::Length(const fs::path& file) const {
 
 bool FileSystem::Delete(const fs::path& file) const {
   std::error_code ec;
-  return fs::remove(file, ec);
+  // False without an error means there was nothing to remove.
+  return fs::remove(file, ec) || !ec;
+}
+
+int FileSystem::RemoveStaleTemporaries(const fs::path& folder, fs::file_time_type::duration minAge) const {
+  int removed = 0;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entryError;
+    if (!it->is_regular_file(entryError) || !IsTemporaryFileName(it->path().filename().string())) continue;
+    const auto changed = it->last_write_time(entryError);
+    if (entryError || now - changed < minAge) continue;
+    if (fs::remove(it->path(), entryError)) ++removed;
+  }
+  return removed;
+}
+
+bool IsTemporaryFileName(const std::string& name) {
+  const auto mark = name.rfind(kTemporarySuffix);
+  if (mark == std::string::npos || mark == 0) return false;
+  const auto digits = name.substr(mark + std::string_view(kTemporarySuffix).size());
+  return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool WriteFileAtomically(const fs::path& file, const void* data, std::size_t size) {
   std::random_device rd;
   fs::path temp = file;
-  temp += ".tmp" + std::to_string(rd());
+  temp += kTemporarySuffix + std::to_string(rd());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const auto* p = static_cast<const char*>(data);

@@ -29,7 +29,13 @@ class FileSystem {
   bool WriteAll(const std::filesystem::path& file, const Bytes& bytes) const;
   bool WriteAll(const std::filesystem::path& file, const std::string& text) const;
   std::optional<std::uintmax_t> Length(const std::filesystem::path& file) const;
+  // True when nothing is left at the path: removed now, or never there. False when it stays
+  // (no permission, in use, a folder with something in it).
   bool Delete(const std::filesystem::path& file) const;
+  // Removes the temporary files of interrupted writes (WriteAll's naming) in the folder whose
+  // last change is at least minAge old; a younger one may still be another writer's. Returns
+  // how many went.
+  int RemoveStaleTemporaries(const std::filesystem::path& folder, std::filesystem::file_time_type::duration minAge) const;
 
  private:
   std::filesystem::path dataDirectory_;
@@ -41,5 +47,8 @@ std::optional<Bytes> ReadWholeFile(const std::filesystem::path& file);
 
 // The atomic write on its own, for code that holds a plain path.
 bool WriteFileAtomically(const std::filesystem::path& file, const void* data, std::size_t size);
+
+// A name the atomic write gives its temporary files: the target's name, ".tmp" and digits.
+bool IsTemporaryFileName(const std::string& name);
 
 }  // namespace cw

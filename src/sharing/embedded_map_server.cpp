@@ -56,7 +56,7 @@ std::optional<EmbeddedMapServer> EmbeddedMapServer::StartIfNeeded(const std::str
   const auto data = dataDirectory / "map-server";
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
-  auto child = ChildProcess::Start(program, {"--listen", "127.0.0.1:8080", "--data-dir", data.string()},
+  auto child = ChildProcess::Start(program, {"--listen", "127.0.0.1:8080", "--data-dir", data.string(), "--exit-with-parent"},
                                    data / "server.log");
   if (!child) {
     Log::Warn("Map server: " + child.error() + "; the map browser stays empty");

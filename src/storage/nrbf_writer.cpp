@@ -45,6 +45,8 @@ class LevelWriter {
   void writeWorldData(std::int32_t id, const WorldData& world);
   void writeList(std::int32_t id, std::string_view elementClass, Kind arrayKind, const void* list,
                  std::size_t size);
+  template <class List>
+  void writeSlots(const List& list, Kind kind);
   void writeChunkArray(std::int32_t id, const ChunkList& list);
   void writeSceneryArray(std::int32_t id, const SceneryList& list);
   void writeChunk(std::int32_t id, const ChunkData& chunk);
@@ -61,8 +63,16 @@ class LevelWriter {
 };
 
 Bytes LevelWriter::write(const GameData& root) {
-  std::size_t columns = root.chunksSave ? root.chunksSave->size() : 0;
-  out_.reserve(1024 + columns * (VoxelData::ChunkVolume + 64));
+  // Room for what will be written: a record per object that is there and at most a byte per
+  // empty slot, not a whole column per slot of the list.
+  std::size_t bytes = 1024;
+  const auto count = [&bytes](const auto& list, std::size_t perObject) {
+    if (!list) return;
+    for (const auto& object : *list) bytes += object ? perObject : 1;
+  };
+  count(root.chunksSave, VoxelData::ChunkVolume + 64);
+  count(root.sceneryObjects, 48);
+  out_.reserve(bytes);
 
   recordType(out_, RecordType::SerializedStreamHeader);
   out_.i32(RootId);
@@ -205,14 +215,39 @@ void LevelWriter::arrayHeader(std::int32_t id, std::size_t length, std::string_v
   classTypeInfo(out_, elementClass);
 }
 
+template <class List>
+void LevelWriter::writeSlots(const List& list, Kind kind) {
+  for (std::size_t i = 0; i < list.size();) {
+    if (list[i]) {
+      reference(kind, list[i].get());
+      ++i;
+      continue;
+    }
+    // A run of empty slots is one record, as the standard allows: a short stream of many empty
+    // slots read and written back stays short (and within what a reader accepts).
+    std::size_t run = 1;
+    while (i + run < list.size() && !list[i + run]) ++run;
+    if (run == 1) {
+      recordType(out_, RecordType::ObjectNull);
+    } else if (run < 256) {
+      recordType(out_, RecordType::ObjectNullMultiple256);
+      out_.u8(static_cast<std::uint8_t>(run));
+    } else {
+      recordType(out_, RecordType::ObjectNullMultiple);
+      out_.i32(static_cast<std::int32_t>(run));
+    }
+    i += run;
+  }
+}
+
 void LevelWriter::writeChunkArray(std::int32_t id, const ChunkList& list) {
   arrayHeader(id, list.size(), ChunkDataClass);
-  for (const auto& chunk : list) reference(Kind::Chunk, chunk.get());
+  writeSlots(list, Kind::Chunk);
 }
 
 void LevelWriter::writeSceneryArray(std::int32_t id, const SceneryList& list) {
   arrayHeader(id, list.size(), SceneryClass);
-  for (const auto& scenery : list) reference(Kind::Scenery, scenery.get());
+  writeSlots(list, Kind::Scenery);
 }
 
 void LevelWriter::writeChunk(std::int32_t id, const ChunkData& chunk) {

@@ -1,5 +1,7 @@
 #include "storage/save_system.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <unordered_set>
 
@@ -34,6 +36,24 @@ std::shared_ptr<WorldData> Decode(const std::string& worldName, const std::optio
   return std::make_shared<WorldData>(std::move(*root));
 }
 
+// A save takes well under a second; a temporary file this old was left by a save that never
+// finished (the game was killed), not by one still running in another copy of the game.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(1);
+
+// ASCII letters compare without case; the rest, and equal names, by their bytes, so the order
+// never depends on the folder's.
+bool CaselessLess(const std::string& a, const std::string& b) {
+  const auto folded = [](std::string text) {
+    for (char& c : text) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+  };
+  const std::string fa = folded(a);
+  const std::string fb = folded(b);
+  return fa != fb ? fa < fb : a < b;
+}
+
 }  // namespace
 
 fs::path SaveSystem::CreatedLevelsFolder(const FileSystem& files) { return ResourcesFolder(files, LevelFolders::Created); }
@@ -44,9 +64,42 @@ fs::path SaveSystem::BuiltInLevelsFolder(const FileSystem& files) {
   return ResourcesFolder(files, LevelFolders::BuiltIn);
 }
 
+fs::path SaveSystem::FolderOf(const FileSystem& files, LevelSource source) {
+  switch (source) {
+    case LevelSource::Created:
+      return CreatedLevelsFolder(files);
+    case LevelSource::Downloaded:
+      return DownloadedLevelsFolder(files);
+    case LevelSource::BuiltIn:
+      break;
+  }
+  return BuiltInLevelsFolder(files);
+}
+
 bool SaveSystem::IsSafeLevelName(std::string_view name) {
-  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
-         name.find("..") == std::string_view::npos;
+  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos) {
+    return false;
+  }
+  int characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x20 || byte == 0x7F) return false;
+    // C1 controls (U+0080..U+009F) are the two bytes C2 80..C2 9F.
+    if (byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F) return false;
+    if ((byte & 0xC0) != 0x80) ++characters;  // continuation bytes belong to the character before
+  }
+  return characters <= MaxLevelNameLength;
+}
+
+std::vector<fs::path> SaveSystem::ListLevels(const FileSystem& files, LevelSource source) {
+  const fs::path folder = FolderOf(files, source);
+  files.RemoveStaleTemporaries(folder, kStaleTemporaryAge);
+  std::vector<fs::path> levels;
+  for (const std::string& name : files.ListTxt(folder)) levels.push_back(folder / name);
+  std::stable_sort(levels.begin(), levels.end(), [](const fs::path& a, const fs::path& b) {
+    return CaselessLess(a.filename().string(), b.filename().string());
+  });
+  return levels;
 }
 
 std::shared_ptr<GameData> SaveSystem::SaveGame(const std::shared_ptr<WorldData>& world) {
@@ -78,6 +131,7 @@ bool SaveSystem::SaveWorld(Engine& engine, LevelSource source, const std::shared
   }
   Bytes bytes = WriteLevel(*SaveGame(world));
   files.CreateFolder(folder);
+  files.RemoveStaleTemporaries(folder, kStaleTemporaryAge);
   const fs::path file = folder / (world->worldName + ".txt");
   if (!files.WriteAll(file, bytes)) {
     Log::Write("Could not write " + file.string());

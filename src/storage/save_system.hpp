@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/level_folders.hpp"
 #include "world/game_data.hpp"
@@ -23,10 +24,18 @@ class SaveSystem {
   static std::filesystem::path DownloadedLevelsFolder(const FileSystem& files);
   // Written only by an editor save of a built-in level.
   static std::filesystem::path BuiltInLevelsFolder(const FileSystem& files);
+  // The data-directory folder of a source's files (the built-in one holds only editor saves).
+  static std::filesystem::path FolderOf(const FileSystem& files, LevelSource source);
 
   // Level names come from the player and from the network: a name that could leave its
-  // folder (empty, '/', '\\', "..", NUL) is refused by every operation here.
+  // folder or that file systems and lists choke on (empty, '/', '\\', "..", a control
+  // character, more than MaxLevelNameLength characters) is refused by every operation here.
   static bool IsSafeLevelName(std::string_view name);
+  static constexpr int MaxLevelNameLength = 64;
+
+  // The level files ("*.txt") of a local source's folder, full paths, sorted by name without
+  // regard to case; left-over temporary files of interrupted saves there are removed first.
+  static std::vector<std::filesystem::path> ListLevels(const FileSystem& files, LevelSource source);
 
   // The file's root object: the world itself, the columns to write and the placed scenery.
   // Columns the loaded file holds but that were never requested follow the requested ones,

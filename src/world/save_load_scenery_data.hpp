@@ -15,4 +15,13 @@ struct SaveLoadSceneryData {
   GameObject* obj = nullptr;  // not saved: lets the editor find the record of an object it deletes
 };
 
+// Scene positions are floats: every whole number up to 2^24 has one exactly, beyond that a
+// record's place cannot be kept (and a far one would not even convert back to an int).
+inline constexpr int MAX_SCENERY_COORDINATE = 1 << 24;
+
+inline bool SceneryPositionFits(const SaveLoadSceneryData& record) {
+  const auto fits = [](int v) { return v >= -MAX_SCENERY_COORDINATE && v <= MAX_SCENERY_COORDINATE; };
+  return fits(record.x) && fits(record.y) && fits(record.z);
+}
+
 }  // namespace cw

@@ -170,24 +170,34 @@ void World::CheckViewDistance() {
 }
 
 void World::LoadScenery() {
-  if (!worldData->LoadScenery(0)) return;
+  // The first call counts the list; a null slot, first or anywhere else, is only skipped.
+  worldData->LoadScenery(0);
   for (int id = 0; id < worldData->sceneryItemQuantity; ++id) {
     auto record = worldData->LoadScenery(id);
     if (!record) continue;
-    const auto& catalogue = sceneryData.sceneryObjectsID;
-    // A record naming an entry the catalogue does not have (a file from a newer game) is skipped.
-    if (record->ID >= catalogue.size()) {
-      Log::Write("Unknown scenery object " + std::to_string(record->ID) + " skipped");
-      continue;
-    }
-    const glm::vec3 pos(static_cast<float>(record->x) + 0.5f, static_cast<float>(record->y),
-                        static_cast<float>(record->z) + 0.5f);
-    const glm::quat rot = glm::angleAxis(glm::radians(record->rotateY), glm::vec3(0, 1, 0));
-    GameObject* obj = engine().Instantiate(catalogue[record->ID].sceneryObject, pos, rot);
-    if (!obj) continue;
-    scenerObj.push_back(obj);
-    worldData->AddToExpelledSceneryList(obj->transform().position(), record->ID, obj, record->rotateY);
+    GameObject* obj = PlaceScenery(*record);
+    if (obj) scenerObj.push_back(obj);
+    // Placed or not, the record goes back into the next save as it was read.
+    worldData->KeepSceneryRecord(*record, obj);
   }
+}
+
+GameObject* World::PlaceScenery(const SaveLoadSceneryData& record) {
+  const auto& catalogue = sceneryData.sceneryObjectsID;
+  // A record naming an entry the catalogue does not have comes from a newer game.
+  if (record.ID >= catalogue.size()) {
+    Log::Write("Unknown scenery object " + std::to_string(record.ID) + " skipped");
+    return nullptr;
+  }
+  if (!SceneryPositionFits(record)) {
+    Log::Write("Scenery object " + std::to_string(record.ID) + " at (" + std::to_string(record.x) + ", " +
+               std::to_string(record.y) + ", " + std::to_string(record.z) + ") is out of range, skipped");
+    return nullptr;
+  }
+  const glm::vec3 pos(static_cast<float>(record.x) + 0.5f, static_cast<float>(record.y),
+                      static_cast<float>(record.z) + 0.5f);
+  const glm::quat rot = glm::angleAxis(glm::radians(record.rotateY), glm::vec3(0, 1, 0));
+  return engine().Instantiate(catalogue[record.ID].sceneryObject, pos, rot);
 }
 
 void World::DestroyWorld() {

@@ -88,6 +88,8 @@ class World : public Component {
   void GenerateWorld(bool startGame);
   void CheckViewDistance();
   void LoadScenery();
+  // The object of a saved record, or null (logged) when its id or position is not placeable.
+  GameObject* PlaceScenery(const SaveLoadSceneryData& record);
   void DestroyWorld();
   void ActivatePlayer(bool activate, bool start);
   void PlacePlayer(glm::vec3 pos);

@@ -97,6 +97,8 @@ void WorldData::AddToExpelledSceneryList(glm::vec3 pos, std::uint8_t ID, GameObj
 }
 
 void WorldData::RemoveComponentOfList(GameObject* removeObj) {
+  // Records kept without an object (not placeable in this game) are never anyone's to remove.
+  if (!removeObj) return;
   auto it = std::find_if(expelledScenery.begin(), expelledScenery.end(),
                          [&](const auto& r) { return r && r->obj == removeObj; });
   if (it != expelledScenery.end()) expelledScenery.erase(it);
@@ -106,14 +108,21 @@ std::shared_ptr<SaveLoadSceneryData> WorldData::LoadScenery(int ID) {
   const auto* list = loadGame && loadGame->sceneryObjects ? &*loadGame->sceneryObjects : nullptr;
   if (!list || list->empty()) {
     Log::Write("loadGame.sceneryObjects пустой");
+    sceneryItemQuantity = 0;
     return nullptr;
   }
   Log::Write("loadGame.sceneryObjects не пустой");
-  if (ID < 0 || ID >= static_cast<int>(list->size())) return nullptr;
-  const auto& entry = (*list)[static_cast<std::size_t>(ID)];
-  if (!entry) return nullptr;
+  // The count is set before a null slot is turned away: a list that starts with one still has
+  // records after it.
   sceneryItemQuantity = static_cast<int>(list->size());
-  return entry;
+  if (ID < 0 || ID >= static_cast<int>(list->size())) return nullptr;
+  return (*list)[static_cast<std::size_t>(ID)];
+}
+
+void WorldData::KeepSceneryRecord(const SaveLoadSceneryData& saved, GameObject* sceneryObj) {
+  auto record = std::make_shared<SaveLoadSceneryData>(saved);
+  record->obj = sceneryObj;
+  expelledScenery.push_back(std::move(record));
 }
 
 void WorldData::SaveCoordSpawn(glm::vec3 pos) {

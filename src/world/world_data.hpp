@@ -52,6 +52,9 @@ class WorldData {
   void AddToExpelledSceneryList(glm::vec3 pos, std::uint8_t ID, GameObject* sceneryObj, float y);
   void RemoveComponentOfList(GameObject* removeObj);
   std::shared_ptr<SaveLoadSceneryData> LoadScenery(int ID);
+  // Appends a copy of a record read from the file, exactly as read, with the object made for it
+  // (null when this game cannot place it), so the next save writes it unchanged.
+  void KeepSceneryRecord(const SaveLoadSceneryData& saved, GameObject* sceneryObj);
   void SaveCoordSpawn(glm::vec3 pos);
 };
 

@@ -32,6 +32,19 @@ TEST(FileSystemTest, WholeFilesAndTextListings) {
   EXPECT_FALSE(files.WriteAll(dir.path() / "missing" / "x.txt", Bytes{1})) << "no folder is made implicitly";
 }
 
+// Delete answers whether the path is free afterwards: a file that was never there is no
+// failure, a folder with something in it (what stays, like a file in use) is.
+TEST(FileSystemTest, DeleteTellsWhetherAnythingStays) {
+  test::TempDir dir;
+  FileSystem files(dir.path());
+  ASSERT_TRUE(files.WriteAll(dir.path() / "a.txt", Bytes{1}));
+  EXPECT_TRUE(files.Delete(dir.path() / "a.txt"));
+  EXPECT_TRUE(files.Delete(dir.path() / "a.txt")) << "already gone";
+  std::filesystem::create_directories(dir.path() / "b.txt" / "inside");
+  EXPECT_FALSE(files.Delete(dir.path() / "b.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "b.txt" / "inside"));
+}
+
 // Files are read in blocks: every size around a block's edge, and a source without a size
 // (a pipe), must come back whole.
 TEST(FileSystemTest, ReadingWholeFilesOfAnySize) {

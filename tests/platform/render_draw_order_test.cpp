@@ -68,12 +68,15 @@ TEST(LightingTest, EveryFaceDirectionGetsItsOwnBrightness) {
   // Brightest first: top, front, right, back, left, bottom.
   const glm::vec3 order[6] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, -1, 0}};
   for (int i = 0; i + 1 < 6; ++i) {
-    EXPECT_GT(FaceBrightness(order[i], light), FaceBrightness(order[i + 1], light) + 0.03f) << i;
+    EXPECT_GT(FaceBrightness(order[i], light).g, FaceBrightness(order[i + 1], light).g + 0.03f) << i;
   }
-  EXPECT_LE(FaceBrightness({0, 1, 0}, light), 1.0f);
-  // A face turned away from the sun keeps the ambient share of its facing.
-  EXPECT_FLOAT_EQ(FaceBrightness({-1, 0, 0}, light), light.ambient * 0.8f);
-  EXPECT_FLOAT_EQ(FaceBrightness({0, 0, 0}, light), 1.0f);
+  EXPECT_LE(FaceBrightness({0, 1, 0}, light).g, 1.0f);
+  // A face turned away from the sun keeps its own ambient share, tinted by the ambient colour.
+  DirectionalLight tinted = light;
+  tinted.ambientColor = {0.5f, 1.0f, 1.0f};
+  EXPECT_FLOAT_EQ(FaceBrightness({-1, 0, 0}, tinted).r, 0.5f * light.faceAmbient[4]);
+  EXPECT_FLOAT_EQ(FaceBrightness({-1, 0, 0}, tinted).g, light.faceAmbient[4]);
+  EXPECT_EQ(FaceBrightness({0, 0, 0}, light), glm::vec3(1.0f));
 }
 
 TEST(QualitySettingsTest, DefaultIsHighAndMultisamplingWaitsForAnExpensiveApply) {

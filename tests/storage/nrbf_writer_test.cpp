@@ -182,5 +182,32 @@ TEST(LevelWriterTest, SharedColumnIsWrittenOnce) {
   EXPECT_EQ((*read)->chunksSave->at(0), (*read)->chunksSave->at(1));
 }
 
+// A few hundred bytes can say "200,000 empty slots"; writing such a level back must size its
+// buffer from what it writes (a byte per null slot), not from a column per slot.
+TEST(LevelWriterTest, NullSlotsCostTheirBytesNotAColumnEach) {
+  constexpr int kSlots = 200000;
+  StreamBuilder s;
+  s.header(1).library(2);
+  s.u8(3).i32(1).str("GameData").i32(3).str("worldData").str("chunksSave").str("sceneryObjects").i32(2);
+  s.ref(3).ref(4).ref(5);
+  s.u8(3).i32(3).str("WorldData").i32(1).str("worldName").i32(2).u8(6).i32(6).str("Void");
+  for (int list : {4, 5}) {
+    s.u8(2).i32(list).str(test::ListName(list == 4 ? "ChunkData" : "SaveLoadSceneryData")).i32(3);
+    s.str("_items").str("_size").str("_version").ref(list + 3).typedInt(kSlots).typedInt(0);
+  }
+  for (int array : {7, 8}) s.u8(16).i32(array).i32(kSlots).u8(14).i32(kSlots);
+  s.end();
+  ASSERT_LT(s.bytes.size(), 1000u);
+
+  auto read = ReadLevel(s.bytes);
+  ASSERT_TRUE(read) << read.error();
+  ASSERT_EQ((*read)->chunksSave->size(), static_cast<std::size_t>(kSlots));
+  const Bytes written = WriteLevel(**read);
+  EXPECT_LT(written.capacity(), std::size_t{4} << 20) << "asked for " << written.capacity() << " bytes";
+  auto again = ReadLevel(written);
+  ASSERT_TRUE(again) << again.error();
+  test::ExpectSameLevel(**again, **read);
+}
+
 }  // namespace
 }  // namespace cw

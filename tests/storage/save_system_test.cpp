@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "game/game_manager.hpp"
 #include "level_fixtures.hpp"
 #include "platform/engine.hpp"
@@ -200,7 +202,9 @@ TEST_F(SaveSystemTest, ColumnsNeverRequestedSurviveASave) {
 
 TEST_F(SaveSystemTest, NamesThatLeaveTheFolderAreRefused) {
   UseSource(true, false);
-  const std::string names[] = {"", "..", "../escape", "x..y", "a/b", "a\\b", std::string("a\0b", 3), "/abs"};
+  const std::string names[] = {"", "..", "../escape", "x..y", "a/b", "a\\b", std::string("a\0b", 3), "/abs",
+                               "tab\there", "line\nbreak", "bell\a", "del\x7f", "c1 \xc2\x85 control",
+                               std::string(65, 'x'), std::string(32, 'x') + std::string(33 * 2, '\xd0') };
   for (const auto& name : names) {
     EXPECT_FALSE(SaveSystem::IsSafeLevelName(name)) << name;
     EXPECT_EQ(GameSaves::LoadGame(engine, name, 0, 25, 50, 25), nullptr) << name;
@@ -209,7 +213,67 @@ TEST_F(SaveSystemTest, NamesThatLeaveTheFolderAreRefused) {
   }
   EXPECT_FALSE(fs::exists(folder("CL")));
   EXPECT_FALSE(fs::exists(data.path() / "Resources" / "escape.txt"));
-  for (const char* fine : {"Level 1", "Гора", "a.b"}) EXPECT_TRUE(SaveSystem::IsSafeLevelName(fine)) << fine;
+  for (const std::string& fine : {std::string("Level 1"), std::string("Гора"), std::string("a.b"), std::string(64, 'x'),
+                                  [] {
+                                    std::string cyrillic;
+                                    for (int i = 0; i < 64; ++i) cyrillic += "Ж";
+                                    return cyrillic;
+                                  }()}) {
+    EXPECT_TRUE(SaveSystem::IsSafeLevelName(fine)) << fine << ": 64 characters are allowed, however many bytes";
+  }
+}
+
+TEST_F(SaveSystemTest, LevelListsAreSortedWithoutRegardToCase) {
+  UseSource(true, false);
+  const fs::path cl = folder("CL");
+  for (const char* name : {"beta", "Alpha", "gamma", "alpha", "Delta", "_x", "Гора"}) put(cl / (std::string(name) + ".txt"), Bytes{1});
+  put(cl / "notes.md", Bytes{1});
+  std::vector<std::string> names;
+  for (const fs::path& file : SaveSystem::ListLevels(engine.files(), LevelSource::Created)) {
+    EXPECT_EQ(file.parent_path(), fs::path(folder("CL")).parent_path());
+    names.push_back(file.filename().string());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"_x.txt", "Alpha.txt", "alpha.txt", "beta.txt", "Delta.txt", "gamma.txt", "Гора.txt"}));
+  EXPECT_TRUE(SaveSystem::ListLevels(engine.files(), LevelSource::Downloaded).empty()) << "no folder, no levels";
+}
+
+// A save killed between writing its temporary file and renaming it leaves the temporary file
+// behind; the next use of the folder clears such files once they are old enough to be nobody's.
+TEST_F(SaveSystemTest, StaleTemporaryFilesOfInterruptedSavesAreRemoved) {
+  UseSource(true, false);
+  const fs::path cl = folder("CL");
+  const auto age = [](const fs::path& file, std::chrono::seconds seconds) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - seconds);
+  };
+  struct Entry {
+    const char* name;
+    std::chrono::seconds age;
+    bool stays;
+  };
+  const Entry entries[] = {
+      {"Tower.txt.tmp3405691582", std::chrono::hours(2), false},
+      {"Tower.txt.tmp17", std::chrono::minutes(5), false},
+      {"Other.txt.tmp99", std::chrono::seconds(2), true},  // may be a save still being written
+      {"Keep.txt", std::chrono::hours(2), true},
+      {"notes.tmp", std::chrono::hours(2), true},           // not the game's naming
+      {"Tower.txt.tmp12x", std::chrono::hours(2), true},
+      {".tmp123", std::chrono::hours(2), true},
+  };
+  const auto prepare = [&] {
+    for (const Entry& e : entries) {
+      put(cl / e.name, Bytes{1, 2, 3});
+      age(cl / e.name, e.age);
+    }
+  };
+  const auto check = [&](const char* when) {
+    for (const Entry& e : entries) EXPECT_EQ(fs::exists(cl / e.name), e.stays) << when << ": " << e.name;
+  };
+  prepare();
+  SaveSystem::ListLevels(engine.files(), LevelSource::Created);
+  check("listing the folder");
+  prepare();
+  ASSERT_TRUE(GameSaves::SaveWorld(engine, std::make_shared<WorldData>("Tower", 0, 25, 50, 25)));
+  check("saving into it");
 }
 
 TEST_F(SaveSystemTest, ProgressCounterIsStoredAndFlushed) {

@@ -143,9 +143,15 @@ TEST_F(RenderDeviceTest, ShaderBuildsForBothDialects) {
   for (const auto dialect : {sdl::ShaderDialect::Desktop330, sdl::ShaderDialect::Es300}) {
     if (dialect == sdl::ShaderDialect::Es300 && !epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) continue;
     std::string error;
-    const GLuint program = sdl::BuildProgram(sdl::VertexShaderSource(dialect), sdl::FragmentShaderSource(dialect), error);
-    EXPECT_NE(program, 0u) << error;
-    glDeleteProgram(program);
+    for (const sdl::ShaderFeatures features : {sdl::ShaderFeatures{}, sdl::ShaderFeatures{true, true}}) {
+      const GLuint program =
+          sdl::BuildProgram(sdl::VertexShaderSource(dialect), sdl::FragmentShaderSource(dialect, features), error);
+      EXPECT_NE(program, 0u) << error;
+      glDeleteProgram(program);
+    }
+    const GLuint sky = sdl::BuildProgram(sdl::SkyVertexShaderSource(dialect), sdl::SkyFragmentShaderSource(dialect), error);
+    EXPECT_NE(sky, 0u) << error;
+    glDeleteProgram(sky);
   }
   std::string error;
   EXPECT_EQ(sdl::BuildProgram("#version 330 core\nvoid main() { nonsense; }", sdl::FragmentShaderSource(sdl::ShaderDialect::Desktop330), error), 0u);

@@ -145,7 +145,7 @@ TEST(WindowRunnerTest, DrawsTheSceneEachFrameUntilTheWindowCloses) {
   const Image frame = runner->device().ReadFrame();
   const glm::ivec4 centre = testing::PixelAt(frame, frame.width / 2, frame.height / 2);
   // The cube's -z face, unlit white times its brightness, fills the middle of the picture.
-  EXPECT_NEAR(centre.r, 255.0f * FaceBrightness({0, 0, -1}, DirectionalLight{}), 2.0f);
+  EXPECT_NEAR(centre.r, 255.0f * FaceBrightness({0, 0, -1}, DirectionalLight{}).r, 2.0f);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -110,6 +110,25 @@ TEST(WorldDataTest, LoadSceneryLogsAndSkipsNullEntries) {
   EXPECT_EQ(loaded.sceneryItemQuantity, 2);
   EXPECT_EQ(loaded.LoadScenery(1), nullptr);
   EXPECT_EQ(log.count("loadGame.sceneryObjects не пустой"), 2);
+
+  // A list that starts with a null slot still counts its records.
+  file->sceneryObjects = SceneryList{nullptr, record};
+  WorldData leadingNull(file);
+  EXPECT_EQ(leadingNull.LoadScenery(0), nullptr);
+  EXPECT_EQ(leadingNull.sceneryItemQuantity, 2);
+  EXPECT_EQ(leadingNull.LoadScenery(1), record);
+}
+
+TEST(WorldDataTest, RecordsKeptWithoutAnObjectAreNobodysToRemove) {
+  WorldData world("w", 0, 25, 50, 25);
+  SaveLoadSceneryData unknown;
+  unknown.x = 1 << 30;
+  unknown.ID = 200;
+  world.KeepSceneryRecord(unknown, nullptr);
+  world.RemoveComponentOfList(nullptr);
+  ASSERT_EQ(world.expelledScenery.size(), 1u);
+  EXPECT_EQ(world.expelledScenery[0]->x, 1 << 30);
+  EXPECT_EQ(world.expelledScenery[0]->ID, 200);
 }
 
 TEST(ChunkCoordTest, EqualsByValue) {

@@ -6,14 +6,15 @@
 
 namespace cw {
 
-float FaceBrightness(glm::vec3 normal, const DirectionalLight& light) {
+glm::vec3 FaceBrightness(glm::vec3 normal, const DirectionalLight& light) {
   const float length = glm::length(normal);
-  if (length < 1e-4f) return 1.0f;
+  if (length < 1e-4f) return glm::vec3(1.0f);
   const glm::vec3 n = normal / length;
-  const float diffuse = std::max(glm::dot(n, -glm::normalize(light.direction)), 0.0f);
-  const float lit = light.ambient + (1.0f - light.ambient) * diffuse;
-  const float facing = n.x * n.x * 0.8f + n.z * n.z * 0.9f + n.y * n.y * (n.y >= 0.0f ? 1.0f : 0.65f);
-  return lit * facing;
+  const auto& a = light.faceAmbient;
+  const float ambient = n.x * n.x * (n.x >= 0.0f ? a[5] : a[4]) + n.y * n.y * (n.y >= 0.0f ? a[2] : a[3]) +
+                        n.z * n.z * (n.z >= 0.0f ? a[1] : a[0]);
+  const float sun = std::max(glm::dot(n, -glm::normalize(light.direction)), 0.0f);
+  return light.ambientColor * ambient + light.color * (light.diffuse * sun);
 }
 
 }  // namespace cw

@@ -1,12 +1,13 @@
 #pragma once
-// The one light of every scene. Block faces must read apart at a glance, so the brightness
-// of a surface is
-//   light  = ambient + (1 - ambient) * max(dot(n, -direction), 0)
-//   facing = n.x² * 0.8 + n.z² * 0.9 + n.y² * (n.y >= 0 ? 1.0 : 0.65)
-//   brightness = light * facing
-// for the unit normal n. The facing term darkens sides and bottoms the way voxel games do, so
-// two faces turned away from the sun still differ. A mesh without normals is drawn unlit.
-// The fragment shader computes exactly this; FaceBrightness is its CPU twin.
+// The sun of every scene. Block faces must read apart at a glance, so the light on a surface is
+//   ambient(n) = ambientColor * Σ n_i² * faceAmbient[the face n_i points to]
+//   light(n)   = ambient(n) + color * diffuse * max(dot(n, -direction), 0)
+// for the unit normal n: each of the six face directions gets its own soft ambient share (sky
+// from above, little from below, the sides apart from each other), so two faces turned away from
+// the sun still differ. A mesh without normals is drawn unlit. The fragment shader computes
+// exactly this; FaceBrightness is its CPU twin.
+#include <array>
+
 #include <glm/vec3.hpp>
 
 namespace cw {
@@ -15,9 +16,12 @@ struct DirectionalLight {
   // The direction the light travels: down from above and to one side.
   glm::vec3 direction{-0.2932f, -0.8377f, -0.4607f};
   glm::vec3 color{1.0f};
-  float ambient = 0.55f;
+  glm::vec3 ambientColor{1.0f};
+  // In face order: back (-z), front (+z), top (+y), bottom (-y), left (-x), right (+x).
+  std::array<float, 6> faceAmbient{0.50f, 0.56f, 0.60f, 0.36f, 0.44f, 0.52f};
+  float diffuse = 0.42f;  // the sun's share on a face turned straight at it
 };
 
-float FaceBrightness(glm::vec3 normal, const DirectionalLight& light);
+glm::vec3 FaceBrightness(glm::vec3 normal, const DirectionalLight& light);
 
 }  // namespace cw

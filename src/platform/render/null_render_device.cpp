@@ -5,6 +5,13 @@ namespace cw {
 void NullRenderDevice::Draw(const RenderFrame& frame) {
   ++framesDrawn;
   lastCamera = frame.camera;
+  lastLight = frame.light;
+  lastSky = frame.sky;
+  lastFog = frame.fog;
+  lastPointLights = frame.pointLights;
+  lastPointLightCount = frame.pointLightCount;
+  lastShadows = frame.shadows;
+  lastShadowCount = frame.shadowCount;
   lastCalls.clear();
   for (const DrawCall& call : PlanDrawCalls(frame)) {
     const DrawItem& item = *call.item;

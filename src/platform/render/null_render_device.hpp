@@ -1,5 +1,6 @@
 #pragma once
 // The headless device: draws nothing and remembers what it was asked to draw.
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -27,6 +28,14 @@ class NullRenderDevice : public RenderDevice {
   // The last frame's draw calls in draw order, and its camera.
   std::vector<Call> lastCalls;
   Camera lastCamera;
+  // The last frame's look: everything but its items.
+  DirectionalLight lastLight;
+  Sky lastSky;
+  Fog lastFog;
+  std::array<PointLightData, MAX_POINT_LIGHTS> lastPointLights{};
+  int lastPointLightCount = 0;
+  std::array<ShadowBlobData, MAX_SHADOW_BLOBS> lastShadows{};
+  int lastShadowCount = 0;
 };
 
 }  // namespace cw

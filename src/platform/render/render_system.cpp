@@ -2,6 +2,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
+#include "platform/render/frame_lights.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/null_render_device.hpp"
@@ -57,6 +58,10 @@ void RenderSystem::Render(Engine& engine) {
     frame_.camera.pixelHeight = screen.y;
   }
   frame_.light = light;
+  frame_.sky = sky;
+  frame_.fog = fog;
+  GatherPointLights(pointLights_, maxPointLights, fog.enabled ? fog.end : frame_.camera.farClipPlane, frame_);
+  GatherShadows(shadows_, frame_);
   frame_.resolutionScale = quality_.resolutionScale();
   frame_.msaaSamples = quality_.msaaSamples();
   frame_.targetFrameRate = quality_.targetFrameRate;

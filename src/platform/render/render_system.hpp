@@ -5,6 +5,7 @@
 // a NullRenderDevice; the window build installs the OpenGL one.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/asset_store.hpp"
 #include "platform/render/camera_component.hpp"
@@ -14,7 +15,9 @@
 
 namespace cw {
 
+class BlobShadow;
 class Engine;
+class PointLight;
 
 class RenderSystem {
  public:
@@ -30,6 +33,16 @@ class RenderSystem {
   QualitySettings& quality() { return quality_; }
   const QualitySettings& quality() const { return quality_; }
   DirectionalLight light;
+  Sky sky;
+  Fog fog;
+  // How many point lights a frame may carry (the scene sets it from the quality preset).
+  int maxPointLights = 0;
+
+  // The lights and shadows enabled on active objects, which the components keep here.
+  void AddPointLight(const PointLight* light) { pointLights_.push_back(light); }
+  void RemovePointLight(const PointLight* light) { std::erase(pointLights_, light); }
+  void AddShadow(const BlobShadow* shadow) { shadows_.push_back(shadow); }
+  void RemoveShadow(const BlobShadow* shadow) { std::erase(shadows_, shadow); }
 
   // Collects and draws one frame; the frame listener calls this.
   void Render(Engine& engine);
@@ -45,6 +58,8 @@ class RenderSystem {
   std::unique_ptr<RenderDevice> device_;
   QualitySettings quality_;
   RenderFrame frame_;  // kept between frames so its lists keep their capacity
+  std::vector<const PointLight*> pointLights_;
+  std::vector<const BlobShadow*> shadows_;
 };
 
 }  // namespace cw

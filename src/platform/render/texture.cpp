@@ -60,4 +60,23 @@ std::uint32_t Texture::GetPixel(int x, int y) const {
   return PackRgba(pixels_[at], pixels_[at + 1], pixels_[at + 2], pixels_[at + 3]);
 }
 
+std::vector<std::uint8_t> SplitIntoTiles(const Texture& texture, int grid) {
+  if (grid < 1 || texture.width() % grid != 0 || texture.height() != texture.width()) return {};
+  const std::size_t tile = static_cast<std::size_t>(texture.width() / grid);
+  const std::size_t width = static_cast<std::size_t>(texture.width());
+  const std::size_t row = tile * 4;
+  std::vector<std::uint8_t> out(texture.pixels().size());
+  std::size_t at = 0;
+  for (std::size_t t = 0; t < static_cast<std::size_t>(grid * grid); ++t) {
+    const std::size_t x0 = (t % static_cast<std::size_t>(grid)) * tile;
+    const std::size_t y0 = (t / static_cast<std::size_t>(grid)) * tile;
+    for (std::size_t y = 0; y < tile; ++y) {
+      const auto from = texture.pixels().begin() + static_cast<std::ptrdiff_t>(((y0 + y) * width + x0) * 4);
+      std::copy(from, from + static_cast<std::ptrdiff_t>(row), out.begin() + static_cast<std::ptrdiff_t>(at));
+      at += row;
+    }
+  }
+  return out;
+}
+
 }  // namespace cw

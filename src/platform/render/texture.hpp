@@ -44,6 +44,11 @@ class Texture {
 
   FilterMode filterMode = FilterMode::Point;
   TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+  // Above 1: the picture is an atlas of tileGrid x tileGrid square tiles (tile t in column
+  // t mod tileGrid, row t div tileGrid from the top). The device then samples every triangle
+  // from the one tile its texture coordinates lie in, clamped at that tile's edges and with
+  // mipmaps made per tile, so no tile ever shows a neighbour's pixels, near or far.
+  int tileGrid = 0;
 
   // Bumped by SetPixels so the GPU copy is uploaded again; sampler settings are read every draw.
   std::uint64_t version() const { return version_; }
@@ -57,6 +62,10 @@ class Texture {
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 0;
 };
+
+// The tiles of an atlas one after another, tile t's rows top first: what a device uploads as
+// layers. Empty when the picture does not split into grid x grid whole square tiles.
+std::vector<std::uint8_t> SplitIntoTiles(const Texture& texture, int grid);
 
 // Packs bytes as they lie in memory: r in the lowest byte.
 constexpr std::uint32_t PackRgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {

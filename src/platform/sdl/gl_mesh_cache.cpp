@@ -3,7 +3,9 @@
 namespace cw::sdl {
 namespace {
 
-constexpr int FLOATS_PER_VERTEX = 8;  // position 3, uv 2, normal 3
+// position 3, uv 2, normal 3, tile uv 2: the middle of the vertex's triangle in texture space,
+// which lies inside the atlas tile the triangle shows even where its corners sit on tile borders.
+constexpr int FLOATS_PER_VERTEX = 10;
 
 }  // namespace
 
@@ -53,6 +55,8 @@ void GlMeshCache::upload(const Mesh& mesh, GlMesh& target) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
   }
   const auto& positions = mesh.vertices();
   const auto& uv = mesh.uv();
@@ -79,6 +83,7 @@ void GlMeshCache::upload(const Mesh& mesh, GlMesh& target) {
     // A sub-mesh whose indices outlived its vertices stays empty rather than read past the buffer.
     if (!mesh.IsSubMeshDrawable(s)) continue;
     const auto& triangles = mesh.GetTriangles(s);
+    if (!uv.empty()) writeTileUvs(triangles, uv);
     target.subMeshes[static_cast<std::size_t>(s)] = {indexScratch_.size(), static_cast<GLsizei>(triangles.size())};
     indexScratch_.insert(indexScratch_.end(), triangles.begin(), triangles.end());
   }
@@ -93,6 +98,22 @@ void GlMeshCache::upload(const Mesh& mesh, GlMesh& target) {
   target.version = mesh.version();
   target.gpuBytes = vertexScratch_.size() * sizeof(float) + indexScratch_.size() * sizeof(std::uint32_t);
   ++uploads_;
+}
+
+void GlMeshCache::writeTileUvs(const std::vector<int>& triangles, const std::vector<glm::vec2>& uv) {
+  // Block faces own their corners, so a vertex's triangles all lie in one tile; any of them will do.
+  const auto uvAt = [&](int index) {
+    const auto i = static_cast<std::size_t>(index);
+    return i < uv.size() ? uv[i] : glm::vec2(0.0f);
+  };
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const glm::vec2 middle = (uvAt(triangles[t]) + uvAt(triangles[t + 1]) + uvAt(triangles[t + 2])) / 3.0f;
+    for (std::size_t k = 0; k < 3; ++k) {
+      float* v = &vertexScratch_[static_cast<std::size_t>(triangles[t + k]) * FLOATS_PER_VERTEX];
+      v[8] = middle.x;
+      v[9] = middle.y;
+    }
+  }
 }
 
 void GlMeshCache::release(GlMesh& mesh) {

@@ -45,6 +45,7 @@ class GlMeshCache {
 
  private:
   void upload(const Mesh& mesh, GlMesh& target);
+  void writeTileUvs(const std::vector<int>& triangles, const std::vector<glm::vec2>& uv);
   static void release(GlMesh& mesh);
 
   std::unordered_map<const Mesh*, GlMesh> meshes_;

@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_render_device.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -8,30 +9,26 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/log.hpp"
-#include "platform/sdl/gl_shader.hpp"
+#include "platform/render/frame_lights.hpp"
 #include "platform/sdl/png_codec.hpp"
 
 namespace cw::sdl {
 
 std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SdlWindow& window) {
-  std::string error;
-  const GLuint program = BuildProgram(VertexShaderSource(ShaderDialect::Desktop330),
-                                      FragmentShaderSource(ShaderDialect::Desktop330), error);
-  if (!program) {
-    Log::Write("Render device: shader does not build: " + error);
-    return nullptr;
+  Programs programs;
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    programs[i] = GlSceneProgram::Create({(i & 2) != 0, (i & 1) != 0});
+    if (!programs[i]) return nullptr;
   }
-  return std::unique_ptr<GlRenderDevice>(new GlRenderDevice(window, program));
+  auto sky = GlSkyPass::Create();
+  if (!sky) return nullptr;
+  return std::unique_ptr<GlRenderDevice>(new GlRenderDevice(window, std::move(programs), std::move(sky)));
 }
 
-GlRenderDevice::GlRenderDevice(SdlWindow& window, GLuint program) : window_(window), program_(program) {
-  const auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-  uniforms_ = {at("uModel"),          at("uViewProjection"), at("uNormalMatrix"), at("uTexture"),
-               at("uColor"),          at("uTextureOffset"),  at("uLightDirection"), at("uLightColor"),
-               at("uAmbient"),        at("uOpaque")};
-}
+GlRenderDevice::GlRenderDevice(SdlWindow& window, Programs programs, std::unique_ptr<GlSkyPass> sky)
+    : window_(window), programs_(std::move(programs)), sky_(std::move(sky)) {}
 
-GlRenderDevice::~GlRenderDevice() { glDeleteProgram(program_); }
+GlRenderDevice::~GlRenderDevice() = default;
 
 ImageDecoder GlRenderDevice::imageDecoder() const { return DecodePng; }
 
@@ -60,19 +57,17 @@ void GlRenderDevice::Draw(const RenderFrame& frame) {
   glDisable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-  glUseProgram(program_);
-  const glm::mat4 viewProjection = frame.camera.projectionMatrix() * frame.camera.worldToCameraMatrix();
-  glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  const glm::vec3 lightDirection = glm::normalize(frame.light.direction);
-  glUniform3fv(uniforms_.lightDirection, 1, glm::value_ptr(lightDirection));
-  glUniform3fv(uniforms_.lightColor, 1, glm::value_ptr(frame.light.color));
-  glUniform1f(uniforms_.ambient, frame.light.ambient);
-  glUniform1i(uniforms_.texture, 0);
-
+  setFrameUniforms(frame);
   last_.drawCalls = 0;
   last_.triangles = 0;
   bool blending = false;
-  for (const DrawCall& call : PlanDrawCalls(frame)) drawCall(call, blending);
+  skyDrawn_ = false;
+  for (const DrawCall& call : PlanDrawCalls(frame)) {
+    // The sky goes between the opaque meshes and the see-through ones, which blend over it.
+    if (call.material->transparent && !skyDrawn_) drawSky(frame);
+    drawCall(call, frame, blending);
+  }
+  if (!skyDrawn_) drawSky(frame);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -84,7 +79,27 @@ void GlRenderDevice::Draw(const RenderFrame& frame) {
   window_.Present(frame.targetFrameRate);
 }
 
-void GlRenderDevice::drawCall(const DrawCall& call, bool& blending) {
+void GlRenderDevice::setFrameUniforms(const RenderFrame& frame) {
+  // Every variant may draw this frame; the plain one stays in use.
+  for (auto it = programs_.rbegin(); it != programs_.rend(); ++it) (*it)->BeginFrame(frame);
+  inUse_ = 0;
+}
+
+std::size_t GlRenderDevice::programFor(const DrawItem& item, const RenderFrame& frame) const {
+  const bool lit = TouchedByPointLight(item, frame);
+  const bool shadowed = TouchedByShadow(item, frame);
+  return (lit ? 2u : 0u) + (shadowed ? 1u : 0u);
+}
+
+void GlRenderDevice::drawSky(const RenderFrame& frame) {
+  skyDrawn_ = true;
+  if (!frame.sky.enabled) return;
+  sky_->Draw(frame);
+  programs_[inUse_]->Use();
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderDevice::drawCall(const DrawCall& call, const RenderFrame& frame, bool& blending) {
   const Material& material = *call.material;
   if (material.transparent != blending) {
     blending = material.transparent;
@@ -99,14 +114,14 @@ void GlRenderDevice::drawCall(const DrawCall& call, bool& blending) {
   const GlMesh& mesh = meshes_.Get(call.item->mesh);
   const GlMesh::Range& range = mesh.subMeshes[static_cast<std::size_t>(call.subMesh)];
   if (range.count == 0) return;
-  const glm::mat4& model = call.item->localToWorld;
-  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-  glUniformMatrix4fv(uniforms_.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(uniforms_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(uniforms_.color, 1, glm::value_ptr(material.color));
-  glUniform2fv(uniforms_.textureOffset, 1, glm::value_ptr(material.mainTextureOffset));
-  glUniform1i(uniforms_.opaque, material.transparent ? 0 : 1);
-  textures_.Bind(material.mainTexture);
+  const bool tiled = material.mainTexture && material.mainTexture->tileGrid > 1 && textures_.BindTiles(material.mainTexture);
+  if (!tiled) textures_.Bind(material.mainTexture);
+  const std::size_t program = programFor(*call.item, frame);
+  if (program != inUse_) {
+    programs_[program]->Use();
+    inUse_ = program;
+  }
+  programs_[program]->SetDraw(call.item->localToWorld, material, tiled ? material.mainTexture->tileGrid : 0);
   glBindVertexArray(mesh.vertexArray);
   glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint32_t)));

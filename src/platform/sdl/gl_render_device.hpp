@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 core render device of the window build. See render_frame.hpp for the draw
 // order and lighting.hpp for the shading.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "platform/render/render_device.hpp"
 #include "platform/sdl/gl_mesh_cache.hpp"
 #include "platform/sdl/gl_render_targets.hpp"
+#include "platform/sdl/gl_scene_program.hpp"
+#include "platform/sdl/gl_sky_pass.hpp"
 #include "platform/sdl/gl_texture_cache.hpp"
 #include "platform/sdl/sdl_window.hpp"
 
@@ -46,20 +49,24 @@ class GlRenderDevice : public RenderDevice {
   void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
  private:
-  GlRenderDevice(SdlWindow& window, GLuint program);
-  void drawCall(const DrawCall& call, bool& blending);
+  // By features: 1 shadows, 2 point lights.
+  using Programs = std::array<std::unique_ptr<GlSceneProgram>, 4>;
+  GlRenderDevice(SdlWindow& window, Programs programs, std::unique_ptr<GlSkyPass> sky);
+  void setFrameUniforms(const RenderFrame& frame);
+  std::size_t programFor(const DrawItem& item, const RenderFrame& frame) const;
+  void drawCall(const DrawCall& call, const RenderFrame& frame, bool& blending);
+  void drawSky(const RenderFrame& frame);
 
   SdlWindow& window_;
-  GLuint program_;
+  Programs programs_;
+  std::size_t inUse_ = 0;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GlRenderTargets targets_;
+  std::unique_ptr<GlSkyPass> sky_;
+  bool skyDrawn_ = false;
   Stats last_;
   Overlay overlay_;
-  struct Uniforms {
-    GLint model, viewProjection, normalMatrix, texture, color, textureOffset, lightDirection, lightColor, ambient,
-        opaque;
-  } uniforms_{};
 };
 
 }  // namespace cw::sdl

@@ -20,6 +20,10 @@ class GlTextureCache {
 
   // Binds the texture (or the white one) to texture unit 0 with its current sampler settings.
   void Bind(const std::shared_ptr<Texture>& texture);
+  // Binds an atlas (tileGrid above 1) as an array of its tiles, one layer each with its own
+  // mipmaps and clamped edges, to texture unit 1. False, with nothing bound, when the picture
+  // does not split into such tiles (it is logged once); draw it through Bind then.
+  bool BindTiles(const std::shared_ptr<Texture>& texture);
   void Sweep();
 
   std::uint64_t uploads() const { return uploads_; }
@@ -31,7 +35,15 @@ class GlTextureCache {
     FilterMode filter = FilterMode::Point;
     TextureWrapMode wrap = TextureWrapMode::Repeat;
     std::weak_ptr<const Texture> owner;
+    // The tile array of an atlas, made on its first BindTiles.
+    GLuint tiles = 0;
+    std::uint64_t tilesVersion = 0;
+    int tilesGrid = 0;
+    FilterMode tilesFilter = FilterMode::Point;
+    bool unsplittable = false;
   };
+  Entry& entryFor(const std::shared_ptr<Texture>& texture);
+  static void applyTileSampler(FilterMode filter);
   static void applySampler(FilterMode filter, TextureWrapMode wrap);
 
   std::unordered_map<const Texture*, Entry> textures_;

@@ -90,5 +90,7 @@ class UiElementKinds {
 void RegisterStandardUiKinds(UiElementKinds& kinds);
 // gridLayout, scrollRect, mask, contentSizeFitter (ui_layout_kinds.cpp); the standard kinds include them.
 void RegisterLayoutUiKinds(UiElementKinds& kinds);
+// The text field (ui_input_kinds.cpp).
+void RegisterInputUiKinds(UiElementKinds& kinds);
 
 }  // namespace cw

@@ -317,6 +317,7 @@ void RegisterStandardUiKinds(UiElementKinds& kinds) {
   kinds.Register("slider", parseSlider);
   kinds.Register("animator", parseAnimator);
   RegisterLayoutUiKinds(kinds);
+  RegisterInputUiKinds(kinds);
 }
 
 }  // namespace cw

@@ -24,6 +24,9 @@ struct FilePart {
 };
 
 struct RequestOptions {
+  RequestOptions() = default;
+  RequestOptions(std::string source, std::vector<std::string> extraHeaders = {})
+      : from(std::move(source)), headers(std::move(extraHeaders)) {}
   // Source address on loopback, to act as another player ("127.0.0.2").
   std::string from;
   std::vector<std::string> headers;
