@@ -1,6 +1,7 @@
 #include <set>
 
 #include "game/finish_sequence.hpp"
+#include "game/finish_screen_button.hpp"
 #include "game/finish_seams.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/render/camera_component.hpp"
@@ -263,6 +264,25 @@ TEST_F(RaceFlowTest, APlayerWhoLeavesBeforeItsCharacterCameDoesNotHoldTheRaceUp)
   c.net().LeaveRoom();
   remove(c);
   EXPECT_TRUE(raceRunning()) << "Cy left: the master counts the players again";
+}
+
+TEST_F(RaceFlowTest, TheMainMenuButtonLeavesTheRoomAndTheOthersRaceOn) {
+  RaceClient& a = add("Ann");
+  RaceClient& b = add("Bob");
+  startRace();
+  ASSERT_TRUE(raceRunning());
+  FinishSequence::Run(b.engine(), {b.fpc()->finishScreen, nullptr});
+  frames(1);
+  auto* buttons = b.fpc()->finishScreen->GetComponent<FinishScreenButton>();
+  ASSERT_NE(buttons, nullptr);
+  buttons->MeinMenuMP();
+  frames(3);
+  EXPECT_FALSE(b.net().inRoom());
+  EXPECT_FALSE(b.gm()->online);
+  EXPECT_TRUE(b.gm()->loadName.empty()) << "the level choice of the room is cleared";
+  EXPECT_EQ(a.control()->players.size(), 1u);
+  EXPECT_EQ(a.control()->FindPlayer(2), nullptr);
+  EXPECT_TRUE(a.fpc()->resolution);
 }
 
 TEST_F(RaceFlowTest, EventsForUnknownOrImpersonatedPlayersAreIgnored) {
