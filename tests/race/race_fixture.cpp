@@ -16,8 +16,8 @@ std::vector<std::string> RaceClient::placingRows() {
   return rows;
 }
 
-void RaceTest::startRace(const std::string& level, int levelIndex, RaceClient* late) {
-  frames();
+void RaceTest::startRace(const std::string& level, int levelIndex, RaceClient* late, int settle) {
+  frames(settle);
   for (auto& c : clients_) {
     c->gm()->online = true;
     c->gm()->loadName = level;
@@ -25,13 +25,13 @@ void RaceTest::startRace(const std::string& level, int levelIndex, RaceClient* l
     c->gm()->setSkinIndex = c->skin;
   }
   clients_[0]->net().CreateRoom("race", RoomOptions{8, true, true, {{"LN", level}, {"ID", std::int32_t{levelIndex}}}});
-  frames();
+  frames(settle);
   for (std::size_t i = 1; i < clients_.size(); ++i) {
     clients_[i]->net().JoinRoom("race");
-    frames();
+    frames(settle);
   }
   for (auto& c : clients_) c->net().SetLocalPlayerProperties({{SKIN_PROPERTY, std::int32_t{c->gm()->setSkinIndex}}});
-  frames();
+  frames(settle);
   if (late) paused.insert(late);
   clients_[0]->net().LoadScene(SceneNames::Play);
   frames(late ? 60 : 1);

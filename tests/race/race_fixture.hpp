@@ -22,6 +22,7 @@
 #include "platform/net/network_objects.hpp"
 #include "platform/net/realtime_service.hpp"
 #include "platform/ui/text_label.hpp"
+#include "lossy_room_service.hpp"
 #include "race/game_controll.hpp"
 #include "race/player_sync.hpp"
 #include "race/race_events.hpp"
@@ -38,12 +39,26 @@ class EventCounter : public RealtimeListener {
   std::vector<std::uint8_t> codes;
 };
 
+// A bad link between one client and the hub: both ways late by delay seconds, a share of the
+// state samples lost.
+struct Link {
+  double delay = 0.0;
+  double loss = 0.0;
+};
+
 struct RaceClient {
-  RaceClient(LocalRoomHub& hub, std::string nick, int skinIndex)
-      : nickname(std::move(nick)),
-        skin(skinIndex),
-        runner(EngineConfig{dir.path(), DefaultAssetDirectory()}),
-        client(InstallLocalRoomService(runner.engine(), hub)) {
+  RaceClient(LocalRoomHub& hub, std::string nick, int skinIndex, Link link = {})
+      : nickname(std::move(nick)), skin(skinIndex), runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) {
+    if (link.delay > 0.0 || link.loss > 0.0) {
+      auto lossy = std::make_unique<LossyRoomService>(engine(), hub, link.delay, link.loss, 7u + hub.roomNames().size());
+      hubId = lossy->clientId();
+      net_ = engine().SetService<RealtimeService>(std::move(lossy));
+      engine().SetService<NetworkObjects>(std::make_unique<NetworkObjects>(engine(), *net_));
+    } else {
+      LocalRoomClient client = InstallLocalRoomService(engine(), hub);
+      hubId = client.service.clientId();
+      net_ = &client.service;
+    }
     RegisterTemplates(engine());
     RegisterScenes(engine());
     BuildRunObjects(engine());
@@ -53,7 +68,7 @@ struct RaceClient {
   ~RaceClient() { net().RemoveListener(&events); }
 
   Engine& engine() { return runner.engine(); }
-  RealtimeService& net() { return client.service; }
+  RealtimeService& net() { return *net_; }
   GameManager* gm() { return GameManager::Instance(engine()); }
   GameControll* control() { return GameControll::Instance(engine()); }
   World* world() { return World::Instance(engine()); }
@@ -77,7 +92,9 @@ struct RaceClient {
   int skin = 0;
   TempDir dir;
   HeadlessRunner runner;
-  LocalRoomClient client;
+  RealtimeService* net_ = nullptr;
+  // The hub's name for this client, for its test controls.
+  int hubId = 0;
   EventCounter events;
 };
 
@@ -92,8 +109,8 @@ inline Texts placingOf(RaceClient& c) {
 
 class RaceTest : public ::testing::Test {
  protected:
-  RaceClient& add(std::string nickname, int skin = 0) {
-    clients_.push_back(std::make_unique<RaceClient>(hub, std::move(nickname), skin));
+  RaceClient& add(std::string nickname, int skin = 0, Link link = {}) {
+    clients_.push_back(std::make_unique<RaceClient>(hub, std::move(nickname), skin, link));
     return *clients_.back();
   }
   void frames(int n = 1) {
@@ -116,7 +133,8 @@ class RaceTest : public ::testing::Test {
   // Everyone connects, the first creates the room on the level, the others join, and the first
   // loads the play scene for the room.
   // late: a client whose game stays still for a second as the scene loads (a slow machine).
-  void startRace(const std::string& level = "level_1", int levelIndex = 0, RaceClient* late = nullptr);
+  // settle: frames between the steps, for links that are slow.
+  void startRace(const std::string& level = "level_1", int levelIndex = 0, RaceClient* late = nullptr, int settle = 1);
   // The panel's texts on every client, in the order they appeared, repeats folded.
   void notePanels();
   std::map<RaceClient*, std::vector<std::string>> panels;

@@ -302,29 +302,35 @@ TEST_F(RaceFlowTest, EventsForUnknownOrImpersonatedPlayersAreIgnored) {
 }
 
 TEST_F(RaceFlowTest, TheRaceRunsOverALossyLink) {
-  RaceClient& a = add("Ann");
-  RaceClient& b = add("Bob");
-  RaceClient& c = add("Cy");
-  startRace();
-  // State samples are lost in bursts; events are reliable and the race goes on.
-  int frame = 0;
-  ASSERT_TRUE(until([&] {
-    hub.SetDropUnreliable(++frame % 20 == 0);
-    for (RaceClient* r : {&a, &b, &c}) {
-      if (!r->fpc() || !r->fpc()->resolution) return false;
-    }
-    return true;
-  }));
-  hub.SetDropUnreliable(true);
+  // 100 ms each way and 5 % of the state samples lost, on every client's link.
+  const Link bad{0.1, 0.05};
+  RaceClient& a = add("Ann", 0, bad);
+  RaceClient& b = add("Bob", 1, bad);
+  RaceClient& c = add("Cy", 2, bad);
+  startRace("level_1", 0, nullptr, 60);
+  ASSERT_TRUE(raceRunning());
+  frames(30);
+  for (RaceClient* r : {&a, &b, &c}) EXPECT_EQ(shown(*r), (Texts{"Wait for All Players", "3", "2", "1", "Start!", "closed"})) << r->nickname;
+
   b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}.Hold(Key::W); }));
   frames(60);
-  hub.SetDropUnreliable(false);
   b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}; }));
   frames(90);
   EXPECT_LT(glm::length(b.character()->transform().position() - a.copyOf(b.actor())->transform().position()), 0.05f)
-      << "the copy catches up once samples arrive again";
+      << "the copy comes to rest where Bob stopped";
+
+  // A death shows at the checkpoint on the others' screens, a fifth of a second later.
+  const glm::vec3 checkpoint = b.world()->spawnPosition + glm::vec3(3, 0, 3);
+  b.world()->checkPointSpawn = checkpoint;
+  frames(20);
+  b.fpc()->hisDead = true;
+  frames(20);
+  EXPECT_EQ(a.copyOf(b.actor())->transform().position(), checkpoint);
+  EXPECT_EQ(c.copyOf(b.actor())->transform().position(), checkpoint);
+
+  // Cy and Bob finish in one frame: every client lists them alike.
   for (RaceClient* r : {&c, &b}) FinishSequence::Run(r->engine(), {r->fpc()->finishScreen, nullptr});
-  frames(3);
+  frames(30);
   for (RaceClient* r : {&b, &c}) EXPECT_EQ(r->placingRows(), (Texts{"# 1 Bob", "# 2 Cy"})) << r->nickname;
   EXPECT_EQ(placingOf(a), (Texts{"Bob", "Cy"}));
 }
@@ -337,7 +343,7 @@ namespace {
 
 class RaceRejoinTest : public RaceTest {
  protected:
-  int clientId(RaceClient& c) { return static_cast<LocalRoomService&>(c.net()).clientId(); }
+  int clientId(RaceClient& c) { return c.hubId; }
 };
 
 TEST_F(RaceRejoinTest, APlayerWhoseConnectionDropsComesBackIntoTheRunningRace) {
