@@ -160,7 +160,8 @@ class FirstPersonController : public Component,
   GameObject* cameraObject() const override;
   void ClearDead() override { hisDead = false; }
 
-  bool frozen() const override { return respawn; }
+  // In a race the character also stands still until the start.
+  bool frozen() const override { return respawn || (!isLocalOffline() && !resolution); }
   const std::string& animationState() const override { return currentState; }
 
   void Start() override;

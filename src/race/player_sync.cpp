@@ -114,6 +114,8 @@ void PlayerSync::StartGameMP() {
     return;
   }
   log("OtherSpawn");
+  // Arrows find the local character by the name "Player"; another player's copy must not answer.
+  gameObject()->SetName(REMOTE_PLAYER_NAME);
   if (personController) {
     if (GameObject* camera = personController->cameraObject()) camera->SetActive(false);
   }

@@ -15,6 +15,9 @@
 namespace cw {
 
 class RaceCharacter;
+
+// The name of the other players' copies; only the local character is called "Player".
+inline constexpr const char* REMOTE_PLAYER_NAME = "RemotePlayer";
 class StartGamePanel;
 
 // Animation codes of the state stream, shared with the doll mode.

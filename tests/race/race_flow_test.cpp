@@ -81,6 +81,7 @@ TEST_F(RaceFlowTest, EveryoneSeesTheOthersWithTheirSkinsWhereTheyRun) {
   ASSERT_NE(copyFpc->m_Camera, nullptr);
   EXPECT_FALSE(copyFpc->m_Camera->gameObject()->activeSelf());
   EXPECT_EQ(copyFpc->currentState, AnimationStates::PLAYER_RUN) << "the copy runs as Bob runs";
+  EXPECT_EQ(a.engine().Find("Player"), a.character()) << "arrows aim at Ann's own character";
 
   // Bob stops; his copy on Ann's screen comes to rest where he is, with its collision back on.
   b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}; }));

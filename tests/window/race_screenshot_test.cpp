@@ -104,7 +104,8 @@ TEST(RaceScreenshotTest, TheCountdownTheOtherPlayerAndThePlacingList) {
   World* worldA = World::Instance(a);
   World* worldB = World::Instance(b.engine());
   auto* fpcA = worldA->player->GetComponent<FirstPersonController>();
-  for (int i = 0; i < 400 && !fpcA->resolution; ++i) step();
+  // The window runs on real time: the countdown takes its four seconds however fast the frames are.
+  for (int i = 0; i < 20000 && !fpcA->resolution; ++i) step();
   ASSERT_TRUE(fpcA->resolution);
   const glm::vec3 eye = worldA->player->transform().position();
   const glm::vec3 ahead = worldA->player->transform().forward();
