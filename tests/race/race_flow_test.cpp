@@ -91,6 +91,14 @@ TEST_F(RaceFlowTest, EveryoneSeesTheOthersWithTheirSkinsWhereTheyRun) {
   EXPECT_LT(glm::length(real - seen), 0.05f);
   EXPECT_TRUE(bOnA->gameObject()->GetComponent<CharacterController>()->enabled());
   EXPECT_EQ(copyFpc->currentState, AnimationStates::PLAYER_IDLE);
+
+  // Far from where Bob is, the copy glides there at speedMove with its collision off.
+  b.character()->transform().SetPosition(real + glm::vec3(8, 0, 0));
+  ASSERT_TRUE(until([&] { return bOnA->lastPosition != seen; }, 10));
+  const glm::vec3 from = bOnA->transform().position();
+  frames(1);
+  EXPECT_FALSE(bOnA->gameObject()->GetComponent<CharacterController>()->enabled());
+  EXPECT_NEAR(glm::length(bOnA->transform().position() - from), bOnA->speedMove / 60.0f, 1e-3f);
 }
 
 TEST_F(RaceFlowTest, ADeathPutsThePlayerAtItsCheckpointOnEveryScreen) {
