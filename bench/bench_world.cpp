@@ -37,14 +37,16 @@ struct Scene {
   World* world = nullptr;
 };
 
+void FillCheckerboard(Chunk& chunk) {
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 126; ++y)
+      for (int z = 0; z < 10; ++z) chunk.chunkData->at(x, y, z) = (x + y + z) % 2 == 0 ? 2 : 0;
+}
+
 void UpdateChunk(benchmark::State& state, bool terrain, bool checkerboard) {
   Scene scene(terrain);
   Chunk& chunk = *scene.world->chunks[2][2];
-  if (checkerboard) {
-    for (int x = 0; x < 10; ++x)
-      for (int y = 0; y < 126; ++y)
-        for (int z = 0; z < 10; ++z) chunk.chunkData->at(x, y, z) = (x + y + z) % 2 == 0 ? 2 : 0;
-  }
+  if (checkerboard) FillCheckerboard(chunk);
   for (auto _ : state) {
     chunk.UpdateChunk();
     benchmark::DoNotOptimize(chunk.meshFilter->mesh.get());
@@ -59,6 +61,42 @@ void UpdateChunk(benchmark::State& state, bool terrain, bool checkerboard) {
 BENCHMARK_CAPTURE(UpdateChunk, flat, false, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(UpdateChunk, noise, true, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(UpdateChunk, checkerboard, false, true)->Unit(benchmark::kMicrosecond);
+
+// The floor for the checkerboard above: a plain loop that stores as many faces as it has (four
+// positions, texture coordinates and normals and six indices each) into lists sized beforehand.
+void StoreLoop(benchmark::State& state) {
+  std::size_t faces = 0;
+  {
+    Scene scene(false);
+    Chunk& chunk = *scene.world->chunks[2][2];
+    FillCheckerboard(chunk);
+    chunk.UpdateChunk();
+    faces = chunk.meshFilter->mesh->vertices().size() / 4;
+  }
+  std::vector<glm::vec3> vertices(faces * 4);
+  std::vector<glm::vec2> uvs(faces * 4);
+  std::vector<glm::vec3> normals(faces * 4);
+  std::vector<int> indices(faces * 6);
+  for (auto _ : state) {
+    for (std::size_t f = 0; f < faces; ++f) {
+      const float x = static_cast<float>(f);
+      const int first = static_cast<int>(f * 4);
+      for (std::size_t v = 0; v < 4; ++v) {
+        vertices[f * 4 + v] = glm::vec3(x, x + 1.0f, x + 2.0f);
+        uvs[f * 4 + v] = glm::vec2(x, x);
+        normals[f * 4 + v] = glm::vec3(0.0f, 1.0f, 0.0f);
+      }
+      for (std::size_t i = 0; i < 6; ++i) indices[f * 6 + i] = first + static_cast<int>(i & 3);
+    }
+    benchmark::DoNotOptimize(vertices.data());
+    benchmark::DoNotOptimize(uvs.data());
+    benchmark::DoNotOptimize(normals.data());
+    benchmark::DoNotOptimize(indices.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["faces"] = static_cast<double>(faces);
+}
+BENCHMARK(StoreLoop)->Unit(benchmark::kMicrosecond);
 
 void Populate(benchmark::State& state, bool terrain) {
   Log::SetConsoleEnabled(false);

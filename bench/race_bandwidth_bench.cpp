@@ -88,7 +88,7 @@ void RaceBandwidthPerPlayer(benchmark::State& state) {
     frames(1);
     racers[0]->client.service.CreateRoom("race", {});
     frames(1);
-    for (int i = 1; i < kPlayers; ++i) racers[i]->client.service.JoinRoom("race");
+    for (int i = 1; i < kPlayers; ++i) racers[i]->client.service.JoinRoom("race", "");
     frames(1);
     racers[0]->client.service.LoadScene(SceneNames::Play);
     frames(400);

@@ -13,6 +13,8 @@ PACKAGES=(
   libbullet-dev
   # the map server and the game's HTTP client
   libmicrohttpd-dev libsqlite3-dev libpq-dev libcurl4-openssl-dev
+  # the room server and the game's realtime client
+  libenet-dev
   # the map server's tests (a throwaway PostgreSQL cluster) and load figures
   postgresql wrk
   # running the game and its picture tests without a screen

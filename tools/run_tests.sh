@@ -23,7 +23,7 @@ cmake --build build-asan -j "$JOBS"
 echo "== fuzzing the level reader for ${FUZZ_SECONDS}s =="
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCUBEWORTH_FUZZ=ON -DCUBEWORTH_WINDOW=OFF >/dev/null
-cmake --build build-fuzz -j "$JOBS" --target fuzz_level_reader fuzz_map_list_reader fuzz_ghost_file
+cmake --build build-fuzz -j "$JOBS" --target fuzz_level_reader fuzz_map_list_reader fuzz_ghost_file fuzz_room_wire
 mkdir -p build-fuzz/corpus build-fuzz/list-corpus
 ./build-fuzz/fuzz/fuzz_level_reader build-fuzz/corpus fuzz/corpus \
   -max_total_time="$FUZZ_SECONDS" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 2>&1 | tail -n 15
@@ -36,5 +36,10 @@ echo "== fuzzing the ghost file reader for $((FUZZ_SECONDS / 4))s =="
 mkdir -p build-fuzz/ghost-corpus
 ./build-fuzz/fuzz/fuzz_ghost_file build-fuzz/ghost-corpus fuzz/ghost_corpus \
   -max_total_time="$((FUZZ_SECONDS / 4))" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 2>&1 | tail -n 5
+echo "fuzzing: no finding in $((FUZZ_SECONDS / 4))s"
+echo "== fuzzing the room wire decoders for $((FUZZ_SECONDS / 4))s =="
+mkdir -p build-fuzz/wire-corpus
+./build-fuzz/fuzz/fuzz_room_wire build-fuzz/wire-corpus \
+  -max_total_time="$((FUZZ_SECONDS / 4))" -max_len=20000 -rss_limit_mb=2048 -print_final_stats=1 2>&1 | tail -n 5
 echo "fuzzing: no finding in $((FUZZ_SECONDS / 4))s"
 echo "ALL TESTS PASSED"

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "game/scene_names.hpp"
 #include "storage/level_folders.hpp"
 #include "world/object_names.hpp"
+#include "app/frame_rate_report.hpp"
 #include "app/scenes.hpp"
 #include "platform/ads/house_ads.hpp"
 #include "platform/analytics_file.hpp"
@@ -27,6 +29,7 @@
 #include "platform/input_script.hpp"
 #include "platform/log.hpp"
 #include "platform/net/curl_http_client.hpp"
+#include "platform/net/enet_room_service.hpp"
 #include "sharing/embedded_map_server.hpp"
 #include "sharing/map_server_settings.hpp"
 #include "world/world.hpp"
@@ -51,8 +54,10 @@ struct Options {
   std::string input;   // an input script to play instead of the devices
   std::string record;  // where to record the devices' input
   bool reportPosition = false;
+  bool reportFps = false;
   bool verbose = false;
   std::string mapServer;  // stored as the map server setting
+  std::string roomServer = cw::LOCAL_ROOM_SERVER_ADDRESS;
 };
 
 // Through the log, so the log file keeps why a run stopped.
@@ -164,6 +169,7 @@ int main(int argc, char** argv) {
   app.add_option("--input", options.input, "play this input script instead of the keyboard, mouse and touches");
   app.add_option("--record", options.record, "record the keyboard, mouse and touches of a window run to this input script");
   app.add_flag("--report-position", options.reportPosition, "print the character's position when the run ends");
+  app.add_flag("--report-fps", options.reportFps, "print the frame rate of the run (after its first frame) when it ends");
   app.add_flag("--verbose", options.verbose, "print every log line, not only warnings and errors");
   app.add_option("--map-server", options.mapServer, "the map server's base address, kept as the setting (http://host:port)")
       ->check(CLI::Validator(
@@ -171,6 +177,8 @@ int main(int argc, char** argv) {
             return cw::IsMapServerAddress(url) ? std::string() : "expected http://host[:port] or https://host[:port]";
           },
           "URL"));
+  app.add_option("--room-server", options.roomServer, "the realtime room server's address (IPv4 host:port)")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   cw::Log::SetConsoleLevel(options.verbose ? cw::LogLevel::Info : cw::LogLevel::Warning);
 
@@ -223,6 +231,23 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  // The room service connects only when the lobby asks; a player's run gets the bundled room
+  // server then if nothing answers at the local default address.
+  cw::EnetRoomSettings rooms;
+  rooms.address = options.roomServer;
+#ifdef CUBEWORTH_WITH_WINDOW
+  if (window && options.frames < 0 && options.screenshot.empty()) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto folder = std::filesystem::path(ec ? argv[0] : self).parent_path();
+    for (const auto& candidate : {folder / "cubeworth-rooms", folder / "server" / "rooms" / "cubeworth-rooms"}) {
+      if (std::filesystem::exists(candidate)) rooms.embeddedServer = candidate;
+    }
+    rooms.embeddedLog = engine.files().dataDirectory() / "room-server.log";
+  }
+#endif
+  cw::InstallEnetRoomService(engine, rooms);
+
   if (options.scene.empty()) options.scene = options.level.empty() ? cw::SceneNames::Startup : cw::SceneNames::Play;
   if (!engine.scenes().LoadScene(options.scene)) return fail(2, "unknown scene " + options.scene);
   chooseLevel(engine, options);
@@ -230,6 +255,10 @@ int main(int argc, char** argv) {
   // A run that would stop on its own plays a script to its end.
   if (frames < 0 && (!options.screenshot.empty() || options.headless)) frames = script ? script->frameCount() : 60;
   const cw::ScriptedInput played = script ? script->Play() : cw::ScriptedInput{};
+  cw::FrameRateReport frameRate;
+  if (options.reportFps) {
+    engine.AddFrameListener([&frameRate](cw::Engine&) { frameRate.FrameEnded(std::chrono::steady_clock::now()); });
+  }
 
 #ifdef CUBEWORTH_WITH_WINDOW
   if (window) {
@@ -246,6 +275,7 @@ int main(int argc, char** argv) {
     applyView(engine, options);
     window->Run(frames < 0 ? -1 : std::max(frames - 1, 0));
     if (options.reportPosition) reportPosition(engine);
+    if (options.reportFps) std::cout << frameRate.Line() << '\n';
     if (std::string error; recorder && !recorder->Finish(error)) return fail(1, error);
     if (!options.screenshot.empty() && !window->device().Screenshot(options.screenshot)) {
       return fail(1, "could not write " + options.screenshot);
@@ -262,5 +292,6 @@ int main(int argc, char** argv) {
     if (i == 0) applyView(engine, options);
   }
   if (options.reportPosition) reportPosition(engine);
+  if (options.reportFps) std::cout << frameRate.Line() << '\n';
   return 0;
 }

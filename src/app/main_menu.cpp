@@ -34,7 +34,11 @@ void BuildMainMenu(Engine& engine) {
   Shop* shop = BuildShopWindow(engine, figureData, stage);
   OptionPanel* options = BuildOptionsWindow(engine);
   MenuWindow* library = BuildCreatedLevelLibrary(engine);
-  BuildErrorWindow(engine);
+  ErrorData* errors = BuildErrorWindow(engine);
+  if (GameManager* manager = GameManager::Instance(engine); manager && !manager->menuError.empty() && errors) {
+    errors->Show(manager->menuError);
+    manager->menuError.clear();
+  }
   if (!mainPanel) return;
   BuildSharingWindows(engine, mainPanel);
 

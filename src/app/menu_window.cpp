@@ -27,11 +27,18 @@ void MenuWindow::Close() {
       seconds = state->clip->length;
     }
   }
-  StartCoroutine(afterClosing(seconds));
+  StartCoroutine(afterClosing(seconds, animator && animator->unscaledTime));
 }
 
-Routine MenuWindow::afterClosing(float seconds) {
-  co_await WaitForSeconds{seconds};
+Routine MenuWindow::afterClosing(float seconds, bool unscaled) {
+  // On the animation's own clock, so a window over a paused level still finishes closing.
+  if (unscaled) {
+    const Time& time = engine().time();
+    const float end = time.unscaledTime() + seconds;
+    co_await WaitUntil{[&time, end] { return time.unscaledTime() >= end; }};
+  } else {
+    co_await WaitForSeconds{seconds};
+  }
   if (onClosed) onClosed();
 }
 

@@ -18,7 +18,7 @@ class MenuWindow : public Component {
   bool isOpen() const { return open_; }
 
  private:
-  Routine afterClosing(float seconds);
+  Routine afterClosing(float seconds, bool unscaled);
   bool open_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "characters/look_at_point_pos.hpp"
 #include "game/character_model.hpp"
 #include "game/game_manager.hpp"
+#include "game/level_hud.hpp"
 #include "game/look_tuning.hpp"
 #include "game/tuning_file.hpp"
 #include "world/object_names.hpp"
@@ -88,6 +89,8 @@ GameObject* BuildPlayer(Engine& engine) {
   controller->finishScreen = finish.window;
   controller->addingCash = finish.coinText;
   controller->body = body;
+  // The scene's level bar shows the title the world refreshes at each level start.
+  if (auto* hud = engine.FindObjectOfType<LevelHud>()) controller->gamePlay = hud->gameObject();
   for (const std::string name : {"footstep_1", "footstep_2", "footstep_3", "footstep_4"}) {
     if (auto clip = LoadAudioClip(engine.assets(), "sounds/" + name)) controller->m_FootstepSounds.push_back(clip);
   }

@@ -101,6 +101,7 @@ void FirstPersonController::RotateView() {
 }
 
 void FirstPersonController::Update() {
+  if (frozen_) return;
   if (!isLocalOffline() && !playerSync) return;
   if (remoteCopy()) {
     UpdateRemote();
@@ -173,6 +174,7 @@ void FirstPersonController::FixedUpdate() {
     FixedUpdateRemote();
     return;
   }
+  if (frozen_) return;
   if (!isLocalOffline() && (!playerSync || !resolution)) return;
   if (!m_CharacterController) return;
   const float dt = engine().time().fixedDeltaTime();

@@ -23,7 +23,7 @@
 namespace cw {
 
 class Animator;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class CameraComponent;
 class CharacterController;
@@ -140,8 +140,8 @@ class FirstPersonController : public Component,
   bool hasDied() const override { return hisDead; }
   void ClearDeath() override { hisDead = false; }
   bool Activate(bool activate, bool start) override;
-  // The play scene has no window that takes the keys from the character.
-  void Freeze(bool /*frozen*/) override {}
+  // The pause panel takes the keys: frozen, the character neither reads input nor moves.
+  void Freeze(bool frozen) override { frozen_ = frozen; }
   void Place(glm::vec3 position) override;
   void Halt() override;
   GameObject* finishWindow() const override { return finishScreen; }
@@ -202,6 +202,9 @@ class FirstPersonController : public Component,
 
   // The highest point of the current flight, in frame samples; the landing sound's height.
   float fallTop_ = 0.0f;
+
+  // The pause panel's freeze, apart from the respawn freeze.
+  bool frozen_ = false;
 };
 
 }  // namespace cw

@@ -3,8 +3,11 @@
 #include "game/option_panel.hpp"
 #include "game/pref_keys.hpp"
 #include "game/setting_defaults.hpp"
+#include "game/start_quality.hpp"
 #include "storage/level_folders.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/render/render_system.hpp"
 
 namespace cw {
 
@@ -49,8 +52,15 @@ void GameManager::Start() {
   if (prefs.HasKey(PrefKeys::Qual)) {
     fresh.qualityLevel = prefs.GetInt(PrefKeys::Qual);
   } else {
-    fresh.qualityLevel = SettingDefaults::qualityLevel;
-    prefs.SetInt(PrefKeys::Qual, SettingDefaults::qualityLevel);
+    // A first run on a software renderer starts where it still holds its frame rate.
+    auto rule = LoadSoftwareRendererRule(engine().assets());
+    if (!rule) Log::Write("Graphics: " + rule.error());
+    const std::string renderer = RenderSystem::Of(engine()).device().rendererName();
+    fresh.qualityLevel = StartQualityLevel(std::nullopt, renderer, std::move(rule).valueOr({}));
+    if (fresh.qualityLevel != SettingDefaults::qualityLevel) {
+      Log::Write("Graphics: " + renderer + " draws in software; starting at quality " + std::to_string(fresh.qualityLevel));
+    }
+    prefs.SetInt(PrefKeys::Qual, fresh.qualityLevel);
     prefs.Save();
   }
   fresh.ghost = prefs.GetInt(PrefKeys::Ghost, SettingDefaults::ghost ? 1 : 0) != 0;

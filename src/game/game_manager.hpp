@@ -30,6 +30,9 @@ class GameManager : public Component {
   std::string loginPlayer;
   std::string roomName;
   Settings settings;
+  // What the main menu's error window says when the menu next opens (a level the play or editor
+  // scene could not load); emptied once shown.
+  std::string menuError;
 
   // The engine's one game manager, or null before one woke (or after it went).
   static GameManager* Instance(const Engine& engine);

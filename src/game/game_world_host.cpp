@@ -4,7 +4,10 @@
 #include "game/game_saves.hpp"
 #include "game/interstitial_offer.hpp"
 #include "game/level_run.hpp"
+#include "game/level_title.hpp"
+#include "game/scene_names.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/render/render_system.hpp"
 
 namespace cw {
@@ -30,7 +33,16 @@ int GameWorldHost::viewDistance() const {
 }
 
 std::shared_ptr<WorldData> GameWorldHost::LoadLevel(const std::string& name, int seed, int x, int y, int z) {
-  return GameSaves::LoadGame(engine_, name, seed, x, y, z);
+  std::shared_ptr<WorldData> level = GameSaves::LoadGame(engine_, name, seed, x, y, z);
+  if (level) return level;
+  // An empty sky is no place to leave the player: the menu says what went wrong.
+  if (GameManager* gm = GameManager::Instance(engine_)) {
+    const bool builtIn = !gm->loadCreative && !gm->loadDownloadCreative;
+    gm->menuError = "The level " + (builtIn ? MakeLevelTitle(name) : name) + " could not be loaded.";
+  }
+  Log::Write("Level " + name + " could not be loaded; back to the main menu");
+  engine_.scenes().LoadSceneAsync(SceneNames::MainMenu);
+  return nullptr;
 }
 
 bool GameWorldHost::SaveLevel(const std::shared_ptr<WorldData>& world) { return GameSaves::SaveWorld(engine_, world); }

@@ -73,6 +73,11 @@ InputFrame& InputFrame::TapButton(std::string name) {
   return *this;
 }
 
+InputFrame& InputFrame::TapTouch(int id, glm::vec2 position) {
+  tappedTouches.push_back({id, position});
+  return *this;
+}
+
 float InputFrame::axis(std::string_view name) const {
   auto it = axes.find(name);
   return it == axes.end() ? 0.0f : it->second;

@@ -73,6 +73,9 @@ struct InputFrame {
   std::bitset<kKeyCount> pressedKeys;
   std::bitset<kMouseButtonCount> pressedMouseButtons;
   std::set<std::string, std::less<>> pressedButtons;
+  // Fingers that touched and lifted within the frame, where they touched: they are in no
+  // frame's touches, and the interface presses and clicks there as for a quick click.
+  std::vector<TouchPoint> tappedTouches;
 
   // Builders, so a script reads as the input it describes.
   InputFrame& Hold(Key key);
@@ -90,6 +93,7 @@ struct InputFrame {
   InputFrame& Tap(Key key);
   InputFrame& TapMouseButton(int button);
   InputFrame& TapButton(std::string name);
+  InputFrame& TapTouch(int id, glm::vec2 position);
 
   bool held(Key key) const { return key < Key::Count && keys.test(static_cast<std::size_t>(key)); }
   float axis(std::string_view name) const;

@@ -26,6 +26,10 @@ InputFrame CanonicalInputFrame(InputFrame frame) {
   frame.pressedKeys.reset();
   frame.pressedMouseButtons.reset();
   frame.pressedButtons.clear();
+  for (const TouchPoint& t : frame.tappedTouches) {
+    if (ids.insert(t.id).second) frame.touches.push_back({t.id, finite(t.position)});
+  }
+  frame.tappedTouches.clear();
   frame.scrollDelta = glm::vec2(0.0f);
   return frame;
 }

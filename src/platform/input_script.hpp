@@ -67,8 +67,9 @@ class InputScript {
 // given), numbers that are not finite as 0, and of two fingers with one id the first. The
 // typing and the wheel's notches are left out: the format has no words for them yet. Presses
 // within the frame are derived, not kept: a key, mouse button or named button pressed in the
-// frame is written as held through it, which plays back as the same down and up; only a
-// second press of one held on from the frame before is lost.
+// frame is written as held through it, and a finger that tapped as down through it, which
+// plays back as the same down and up; only a second press of one held on from the frame
+// before is lost.
 InputFrame CanonicalInputFrame(InputFrame frame);
 
 struct InputScriptResult {

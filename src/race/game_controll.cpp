@@ -129,10 +129,6 @@ void GameControll::CheckWillingness() {
 void GameControll::send(std::uint8_t code, const NetValue& value, bool toAll) {
   RealtimeService* s = service();
   if (!s || !s->inRoom()) return;
-  if (!s->isConnectedAndReady()) {
-    waiting_.push_back({code, value, toAll});
-    return;
-  }
   s->RaiseEvent(code, value, {toAll ? EventTarget::All : EventTarget::Others, true});
 }
 
@@ -316,10 +312,6 @@ void GameControll::OnEvent(const NetEvent& event) {
     default:
       return;
   }
-}
-
-void GameControll::OnRejoinedRoom() {
-  for (Outgoing& out : std::exchange(waiting_, {})) send(out.code, out.value, out.toAll);
 }
 
 void GameControll::OnMasterClientSwitched(const NetPlayer& newMaster) {

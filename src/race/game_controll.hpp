@@ -91,17 +91,9 @@ class GameControll : public Component, public RealtimeListener, public RaceFinis
   void takeOver();
 
   void OnEvent(const NetEvent& event) override;
-  void OnRejoinedRoom() override;
   void OnMasterClientSwitched(const NetPlayer& newMaster) override;
 
   std::map<int, double> finishStamps_;
-  struct Outgoing {
-    std::uint8_t code;
-    NetValue value;
-    bool toAll;
-  };
-  // Said while the connection was rejoining the room; sent once it is back, in order.
-  std::vector<Outgoing> waiting_;
   // The countdown message last sent (master) and last heard (every client).
   int lastSent_ = 10;
   int lastHeard_ = 10;

@@ -1,5 +1,8 @@
 #include "world/block_faces.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include <glm/common.hpp>
 
 #include "platform/render/mesh.hpp"
@@ -53,6 +56,12 @@ void BlockFaces::build(const std::vector<BlockType>& blockTypes) {
           if (valid) face.triangles = src.triangles;
           face.quad = face.positions.size() == 4 && face.triangles.size() == 6;
           face.normals = FaceNormals(face.positions, face.triangles);
+          if (face.quad) {
+            std::memcpy(face.packed.positions.data(), face.positions.data(), sizeof face.packed.positions);
+            std::memcpy(face.packed.uvs.data(), face.uvs.data(), sizeof face.packed.uvs);
+            std::memcpy(face.packed.normals.data(), face.normals.data(), sizeof face.packed.normals);
+            std::copy(face.triangles.begin(), face.triangles.end(), face.packed.triangles.begin());
+          }
           if (!face.positions.empty()) {
             face.min = face.max = face.positions.front();
             for (const glm::vec3& p : face.positions) {
@@ -63,7 +72,24 @@ void BlockFaces::build(const std::vector<BlockType>& blockTypes) {
         }
       }
     }
+    kind.quads = std::all_of(kind.faces.begin(), kind.faces.end(), [](const Face& f) { return f.quad; });
+    if (kind.solid && kind.quads) {
+      kind.faceSetBounds.resize(64);
+      for (std::size_t set = 1; set < 64; ++set) {
+        Bounds& b = kind.faceSetBounds[set];
+        b.lo = {3.0e38f, 3.0e38f, 3.0e38f, 0.0f};
+        b.hi = {-3.0e38f, -3.0e38f, -3.0e38f, 0.0f};
+        for (std::size_t f = 0; f < 6; ++f) {
+          if ((set >> f & 1) == 0) continue;
+          for (glm::length_t a = 0; a < 3; ++a) {
+            b.lo[static_cast<std::size_t>(a)] = std::min(b.lo[static_cast<std::size_t>(a)], kind.faces[f].min[a]);
+            b.hi[static_cast<std::size_t>(a)] = std::max(b.hi[static_cast<std::size_t>(a)], kind.faces[f].max[a]);
+          }
+        }
+      }
+    }
     solid_[id] = kind.solid;
+    rowBits_[id] = (kind.solid ? 1u : 0u) | (kind.transparent ? 1u << 16 : 0u);
     transparent_[id] = kind.transparent;
     kinds_[id] = std::move(kind);
   }

@@ -49,8 +49,10 @@ glm::vec3 Chunk::position() const {
 }
 
 void Chunk::UpdateChunk() {
-  Clear();
-  if (chunkData) {
+  // The build overwrites the lists, so only a chunk without data empties them.
+  if (!chunkData) {
+    Clear();
+  } else {
     constexpr int W = VoxelData::ChunkWidth;
     const glm::ivec2 corner(coord.x * W, coord.z * W);
     const BlockFaces& blocks = world_.blockFaces();
@@ -71,7 +73,7 @@ void Chunk::UpdateChunk() {
       }
       return side[static_cast<std::size_t>(s)];
     };
-    auto outside = [&](glm::ivec3 local) {
+    auto outside = [&](glm::ivec3 local) __attribute__((always_inline)) {
       if (local.y < 0 || local.y >= VoxelData::ChunkHeight) return blocks.transparent(0);
       const bool acrossX = local.x < 0 || local.x >= W;
       const int s = acrossX ? (local.x < 0 ? 0 : 1) : (local.z < 0 ? 2 : 3);

@@ -10,7 +10,7 @@
 
 #include "world/block_faces.hpp"
 #include "world/chunk_data.hpp"
-#include "world/face_batch.hpp"
+#include "world/face_writer.hpp"
 
 namespace cw {
 
@@ -22,8 +22,12 @@ struct MeshBuffers {
   std::vector<int> triangles;             // sub-mesh 0, opaque blocks
   std::vector<int> transparentTriangles;  // sub-mesh 1
   std::vector<int> lavaTriangles;         // sub-mesh 2, fatal blocks
-  glm::vec3 boundsMin{0.0f};              // of the vertices emitted so far
+  glm::vec3 boundsMin{0.0f};              // of the vertices
   glm::vec3 boundsMax{0.0f};
+  // The last build's vertex and index counts: the next build of a column that changed little
+  // sizes its lists once, up front.
+  std::size_t lastVertices = 0;
+  std::array<std::size_t, 3> lastIndices{};
 
   void Clear();
   std::vector<int>& list(std::size_t index) {
@@ -42,18 +46,49 @@ inline bool isAirRow(const std::uint8_t* row) {
   return (a | b) == 0;
 }
 
-// A row whose every voxel is solid and opaque (of any kinds).
-inline bool isOpaqueRow(const std::uint8_t* row, const BlockFaces& blocks) {
-  bool opaque = true;
-  for (int i = 0; i < VoxelData::ChunkWidth; ++i) opaque = opaque && blocks.solid(row[i]) && !blocks.transparent(row[i]);
-  return opaque;
-}
+// Bit z of a row mask goes to bit 6z: six masks, shifted by their face, give every block's face set.
+inline constexpr std::array<std::uint64_t, 1024> kSpread = [] {
+  std::array<std::uint64_t, 1024> table{};
+  for (std::size_t m = 0; m < table.size(); ++m) {
+    for (std::size_t z = 0; z < 10; ++z) table[m] |= static_cast<std::uint64_t>(m >> z & 1u) << (6 * z);
+  }
+  return table;
+}();
+
+// One bit per voxel of a row along z (bit z).
+using RowMask = std::uint16_t;
+inline constexpr RowMask kFullRow = (1u << VoxelData::ChunkWidth) - 1;
+
+// The solid voxels of each row and the transparent ones (what a neighbouring face shows through).
+struct RowMasks {
+  std::array<std::array<RowMask, VoxelData::ChunkHeight>, VoxelData::ChunkWidth> solid;
+  std::array<std::array<RowMask, VoxelData::ChunkHeight>, VoxelData::ChunkWidth> clear;
+
+  RowMasks(const std::uint8_t* map, const BlockFaces& blocks) {
+    for (int x = 0; x < VoxelData::ChunkWidth; ++x) {
+      for (int y = 0; y < VoxelData::ChunkHeight; ++y) {
+        const std::uint8_t* row = map + ChunkData::Index(x, y, 0);
+        std::uint32_t bits = static_cast<std::uint32_t>(kFullRow) << 16;
+        if (!isAirRow(row)) {
+          bits = 0;
+          for (int z = 0; z < VoxelData::ChunkWidth; ++z) bits |= blocks.rowBits(row[z]) << z;
+        }
+        solid[x][y] = static_cast<RowMask>(bits);
+        clear[x][y] = static_cast<RowMask>(bits >> 16);
+      }
+    }
+  }
+  // Every voxel solid and opaque (of any kinds).
+  bool opaque(int x, int y) const { return solid[x][y] == kFullRow && clear[x][y] == 0; }
+};
 
 }  // namespace detail
 
+// Replaces the lists' content (their old elements are only room to write into).
 // Scans y, then x, then z. `outside(local)` answers the transparency of a neighbour that lies
 // outside the column (local coordinates may be -1 or 10 horizontally, -1 or 126 vertically);
-// it is asked only for faces of solid blocks, as the world may create a column to answer it.
+// it is asked only for faces of solid blocks, as the world may create a column to answer it,
+// block by block and face by face in face order.
 // `outsideRowOpaque(side, y)` may say that the neighbouring column's row next to this one (side 0
 // at x = -1, side 1 at x = 10) is wholly opaque; answering false is always correct, only slower.
 template <class OutsideTransparent, class OutsideRowOpaque>
@@ -61,63 +96,57 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
                     OutsideRowOpaque&& outsideRowOpaque, MeshBuffers& out) {
   constexpr int W = VoxelData::ChunkWidth;
   constexpr int H = VoxelData::ChunkHeight;
-  constexpr std::array<int, 6> stride = {-1, 1, VoxelData::StrideY, -VoxelData::StrideY,
-                                         -VoxelData::StrideX, VoxelData::StrideX};
-  detail::FaceBatch batch(out.vertexIndex);
+  using detail::RowMask;
+  detail::FaceWriter writer(out);
   const std::uint8_t* map = data.map.data();
-  // Rows wholly of opaque blocks: a row boxed in by four such rows can only show its two ends.
-  std::array<std::array<bool, H>, W> opaqueRow;
-  for (int x = 0; x < W; ++x) {
-    for (int y = 0; y < H; ++y) {
-      const std::uint8_t* row = map + ChunkData::Index(x, y, 0);
-      opaqueRow[x][y] = !detail::isAirRow(row) && detail::isOpaqueRow(row, blocks);
-    }
-  }
+  const detail::RowMasks rows(map, blocks);
   for (int y = 0; y < H; ++y) {
-    const bool yEdge = y == 0 || y == H - 1;
     for (int x = 0; x < W; ++x) {
-      const bool xEdge = yEdge || x == 0 || x == W - 1;
+      const RowMask solid = rows.solid[x][y];
+      // Air rows are the common case above the ground; a row without solid voxels shows nothing.
+      if (solid == 0) continue;
       const std::uint8_t* row = map + ChunkData::Index(x, y, 0);
-      // Air rows are the common case above the ground; id 0 is never solid.
-      if (detail::isAirRow(row)) continue;
-      const bool westOpaque = x > 0 ? opaqueRow[x - 1][y] : outsideRowOpaque(0, y);
-      const bool eastOpaque = x < W - 1 ? opaqueRow[x + 1][y] : outsideRowOpaque(1, y);
-      if (y > 0 && y < H - 1 && opaqueRow[x][y] && westOpaque && eastOpaque && opaqueRow[x][y - 1] &&
-          opaqueRow[x][y + 1]) {
+      writer.Reserve(6 * W);
+      const bool westOpaque = x > 0 ? rows.opaque(x - 1, y) : outsideRowOpaque(0, y);
+      const bool eastOpaque = x < W - 1 ? rows.opaque(x + 1, y) : outsideRowOpaque(1, y);
+      // A row boxed in by four opaque rows can only show its two ends.
+      if (y > 0 && y < H - 1 && rows.opaque(x, y) && westOpaque && eastOpaque && rows.opaque(x, y - 1) &&
+          rows.opaque(x, y + 1)) {
         const BlockFaces::Kind& first = blocks.kind(row[0]);
         const BlockFaces::Kind& last = blocks.kind(row[W - 1]);
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        if (outside(glm::ivec3(x, y, -1))) {
-          batch.Add(first.faces[0], glm::vec3(fx, fy, 0.0f), first.list, out);
-        }
-        if (outside(glm::ivec3(x, y, W))) {
-          batch.Add(last.faces[1], glm::vec3(fx, fy, W - 1.0f), last.list, out);
-        }
+        if (outside(glm::ivec3(x, y, -1))) writer.AddBlock(first, detail::FaceOrigin(glm::vec3(fx, fy, 0.0f)), 1u);
+        if (outside(glm::ivec3(x, y, W))) writer.AddBlock(last, detail::FaceOrigin(glm::vec3(fx, fy, W - 1.0f)), 2u);
         continue;
       }
-      for (int z = 0; z < W; ++z) {
-        const int index = ChunkData::Index(x, y, z);
-        const std::uint8_t id = map[index];
-        if (!blocks.solid(id)) continue;
-        const BlockFaces::Kind& kind = blocks.kind(id);
-        const std::size_t list = kind.list;
-        const glm::vec3 origin(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-        if (!xEdge && z != 0 && z != W - 1) {
-          for (std::size_t f = 0; f < 6; ++f) {
-            if (blocks.transparent(map[index + stride[f]])) batch.Add(kind.faces[f], origin, list, out);
+      // Each block's faces towards transparent neighbours inside the column, six bits a block
+      // (bit 6z + f); neighbours outside the column are asked block by block below.
+      const RowMask clear = rows.clear[x][y];
+      const std::uint64_t sets =
+          detail::kSpread[static_cast<RowMask>(clear << 1) & detail::kFullRow] |
+          detail::kSpread[clear >> 1] << 1 | (y < H - 1 ? detail::kSpread[rows.clear[x][y + 1]] << 2 : 0u) |
+          (y > 0 ? detail::kSpread[rows.clear[x][y - 1]] << 3 : 0u) |
+          (x > 0 ? detail::kSpread[rows.clear[x - 1][y]] << 4 : 0u) |
+          (x < W - 1 ? detail::kSpread[rows.clear[x + 1][y]] << 5 : 0u);
+      // Faces that look out of the column: all along the row at the column's sides, top and
+      // bottom, and at the row's two ends.
+      const unsigned rowOut = (y == H - 1 ? 4u : 0u) | (y == 0 ? 8u : 0u) | (x == 0 ? 16u : 0u) | (x == W - 1 ? 32u : 0u);
+      const detail::FaceOrigin rowOrigin(glm::vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+      for (unsigned left = solid; left != 0; left &= left - 1) {
+        const int z = __builtin_ctz(left);
+        const detail::FaceOrigin origin = rowOrigin.AtZ(static_cast<float>(z));
+        unsigned set = static_cast<unsigned>(sets >> (6 * z)) & 63u;
+        const unsigned out = rowOut | (z == 0 ? 1u : 0u) | (z == W - 1 ? 2u : 0u);
+        if (out != 0) {
+          for (unsigned f = 0; f < 6; ++f) {
+            if ((out >> f & 1u) && outside(glm::ivec3(x, y, z) + VoxelData::faceChecks[f])) set |= 1u << f;
           }
-          continue;
         }
-        const bool inside[6] = {z > 0, z < W - 1, y < H - 1, y > 0, x > 0, x < W - 1};
-        for (std::size_t f = 0; f < 6; ++f) {
-          const bool draw = inside[f] ? blocks.transparent(map[index + stride[f]])
-                                      : outside(glm::ivec3(x, y, z) + VoxelData::faceChecks[f]);
-          if (draw) batch.Add(kind.faces[f], origin, list, out);
-        }
+        if (set != 0) writer.AddBlock(blocks.kind(row[z]), origin, set);
       }
     }
   }
-  batch.Flush(out);
+  writer.Finish();
 }
 
 template <class OutsideTransparent>

@@ -136,14 +136,24 @@ void World::GenerateWorld(bool startGame) {
   viewChunkCount_ = std::max(x1 - x0, 0) * std::max(z1 - z0, 0);
   for (int x = x0; x < x1; ++x) {
     for (int z = z0; z < z1; ++z) {
-      chunks[x][z] = std::make_unique<Chunk>(ChunkCoord(x, z), *this);
+      MakeChunk(x, z);
       activeChunks.emplace_back(x, z);
     }
   }
   if (WorldHost* h = host()) h->LevelBuiltAroundSpawn();
   Log::Write("SpawnPlayer");
   PlacePlayer(spawnPosition);
+  colliders_.EnsureAround(CharacterPosition());
   if (startGame) ActivatePlayer(true, true);
+}
+
+void World::MakeChunk(int x, int z) {
+  chunks[x][z] = std::make_unique<Chunk>(ChunkCoord(x, z), *this);
+  colliders_.Add(*chunks[x][z]);
+}
+
+glm::vec3 World::CharacterPosition() const {
+  return player && engine().IsAlive(player) ? player->transform().position() : spawnPosition;
 }
 
 void World::CheckViewDistance() {
@@ -156,7 +166,7 @@ void World::CheckViewDistance() {
   for (int x = std::max(c.x - vd, 0); x < std::min(c.x + vd, W); ++x) {
     for (int z = std::max(c.z - vd, 0); z < std::min(c.z + vd, W); ++z) {
       if (!chunks[x][z]) {
-        chunks[x][z] = std::make_unique<Chunk>(ChunkCoord(x, z), *this);
+        MakeChunk(x, z);
       } else if (!chunks[x][z]->isActive()) {
         chunks[x][z]->setIsActive(true);
       }
@@ -201,6 +211,8 @@ GameObject* World::PlaceScenery(const SaveLoadSceneryData& record) {
 }
 
 void World::DestroyWorld() {
+  colliders_.Clear();
+  sceneryVisibility_.Clear();
   for (auto& column : chunks) {
     for (auto& chunk : column) {
       if (chunk && chunk->chunkObject && engine().IsAlive(chunk->chunkObject)) {
@@ -238,6 +250,7 @@ void World::MoveBackPlayer() {
   auto* mover = player->GetComponent<CharacterController>();
   if (mover) mover->SetEnabled(false);
   PlacePlayer(respawnPoint());
+  colliders_.EnsureAround(CharacterPosition());
   if (mover) mover->SetEnabled(true);
 }
 
@@ -259,11 +272,20 @@ void World::Freezing(bool sceneryScreenOn) {
   if (WorldCharacter* c = character()) c->Freeze(sceneryScreenOn);
 }
 
+// Before the physics step: wherever the character got to, the colliders around it are there.
+void World::FixedUpdate() {
+  if (!colliders_.empty()) colliders_.EnsureAround(CharacterPosition());
+}
+
 void World::Update() {
   if (!worldData || !player || !engine().IsAlive(player)) return;
   playerChunkCoord = GetChunkCoordFromVector3(player->transform().position());
   if (!playerChunkCoord.Equals(playerLastChunkCoord)) CheckViewDistance();
   if (const WorldCharacter* c = character(); c && c->hasDied()) PlayerDeath();
+  if (!colliders_.empty()) {
+    colliders_.EnsureAround(player->transform().position());
+    colliders_.Advance(player->transform().position());
+  }
   if (!mode) return;
   Input& input = engine().input();
   if (input.GetKeyDown(Key::F3) && debugScreen) debugScreen->SetActive(!debugScreen->activeSelf());
@@ -278,6 +300,15 @@ void World::Update() {
       Freezing(sceneryScreen->activeSelf());
     }
   }
+}
+
+// After the frame's routines (a shooter fires in one), before anything is drawn.
+void World::LateUpdate() {
+  if (!worldData) return;
+  sceneryVisibility_.Update(engine(), worldData->expelledScenery, [this](ChunkCoord c) {
+    const Chunk* chunk = chunks[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.z)].get();
+    return chunk && chunk->isActive();
+  });
 }
 
 ChunkCoord World::GetChunkCoordFromVector3(glm::vec3 pos) {

@@ -17,8 +17,10 @@
 #include "world/block_type.hpp"
 #include "world/chunk.hpp"
 #include "world/chunk_coord.hpp"
+#include "world/collider_schedule.hpp"
 #include "world/level_generator.hpp"
 #include "world/scenery_data.hpp"
+#include "world/scenery_visibility.hpp"
 #include "world/world_data.hpp"
 
 namespace cw {
@@ -75,17 +77,25 @@ class World : public Component {
   int viewChunkCount() const { return viewChunkCount_; }
 
   const BlockFaces& blockFaces() const { return blockFaces_; }
+  // Whether a scenery object is drawn: it is while the column it stands in is shown.
+  bool IsSceneryShown(const GameObject* obj) const { return !sceneryVisibility_.isHidden(obj); }
   static ChunkCoord GetChunkCoordFromVector3(glm::vec3 pos);
   static bool IsChunkInWorld(int x, int z);
   static bool IsVoxelInWorld(glm::vec3 pos) { return WorldData::IsVoxelInWorld(pos); }
 
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   void GenerateWorld(bool startGame);
+  // Builds the chunk of a grid cell; its collider waits for its turn.
+  void MakeChunk(int x, int z);
+  // Where the character is (the spawn point before there is a character).
+  glm::vec3 CharacterPosition() const;
   void CheckViewDistance();
   void LoadScenery();
   // The object of a saved record, or null (logged) when its id or position is not placeable.
@@ -106,6 +116,8 @@ class World : public Component {
   int viewChunkCount_ = 0;
   BlockFaces blockFaces_;
   LevelGenerator generator_;
+  ColliderSchedule colliders_;
+  SceneryVisibility sceneryVisibility_;
 };
 
 }  // namespace cw

@@ -179,10 +179,11 @@ struct ErrorCase {
 // Scripts have no word for a tap; held through its frame, it plays back as the same press.
 TEST(InputScriptTest, ATapIsWrittenAsHeldThroughItsFrame) {
   const InputScript script =
-      InputScript::FromFrames({InputFrame{}.Tap(Key::V).TapMouseButton(0).TapButton("Jump"), InputFrame{}});
+      InputScript::FromFrames({InputFrame{}.Tap(Key::V).TapMouseButton(0).TapButton("Jump").TapTouch(2, {50, 60}), InputFrame{}});
   const InputScriptResult read = ParseInputScript(WriteInputScript(script));
   ASSERT_TRUE(read) << read.error;
-  const std::vector<InputFrame> expected = {InputFrame{}.Hold(Key::V).HoldMouseButton(0).HoldButton("Jump"), InputFrame{}};
+  const std::vector<InputFrame> expected = {
+      InputFrame{}.Hold(Key::V).HoldMouseButton(0).HoldButton("Jump").Touch(2, {50, 60}), InputFrame{}};
   EXPECT_EQ(read.script.Frames(), expected);
 }
 

@@ -8,7 +8,7 @@ namespace {
 class ThreeInARoom : public RoomTest {
  protected:
   void SetUp() override {
-    createRoom(ann, "r", RoomOptions{4, true, true, {}});
+    createRoom(ann, "r", RoomOptions{4, true, true, {}, {}});
     joinRoom(bob, "r");
     joinRoom(cat, "r");
     clearNotes();

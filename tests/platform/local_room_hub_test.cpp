@@ -58,7 +58,7 @@ TEST_F(RoomTest, LobbyMembersGetTheWholeListThenChangesWithRemovedRoomsMarked) {
   Player& cat = connected("Cat");
   ann.net().JoinLobby("customLobby");
   frames();
-  createRoom(ann, "public", RoomOptions{4, true, true, {}});
+  createRoom(ann, "public", RoomOptions{4, true, true, {}, {}});
   bob.net().JoinLobby("StillfieldLobby");
   frames();
   createRoom(bob, "elsewhere", {});
@@ -71,7 +71,7 @@ TEST_F(RoomTest, LobbyMembersGetTheWholeListThenChangesWithRemovedRoomsMarked) {
   frames();
   bob.net().JoinLobby("customLobby");
   frames();
-  createRoom(bob, "hidden", RoomOptions{2, true, false, {}});
+  createRoom(bob, "hidden", RoomOptions{2, true, false, {}, {}});
   joinRoom(bob, "public");  // refused: Bob is in a room already
   EXPECT_EQ(cat.take(), Notes{}) << "an unlisted room is never shown";
 
@@ -81,7 +81,7 @@ TEST_F(RoomTest, LobbyMembersGetTheWholeListThenChangesWithRemovedRoomsMarked) {
   frames();
   EXPECT_EQ(cat.take(), (Notes{"list public(1/4 closed)", "list public(removed)"}));
 
-  createRoom(cat, "", RoomOptions{6, true, true, {}});
+  createRoom(cat, "", RoomOptions{6, true, true, {}, {}});
   Player& dan = connected("Dan");
   dan.net().JoinLobby("customLobby");
   frames();
@@ -132,11 +132,11 @@ TEST_P(JoinByName, JoinsTheOpenRoomOfThatExactNameOrSaysWhyNot) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoinByName,
     ::testing::Values(
-        JoinCase{"UnlistedRoomWithRoom", RoomOptions{3, true, false, {}}, false, "joined room RoomPass"},
-        JoinCase{"NoLimit", RoomOptions{0, true, true, {}}, false, "joined room RoomPass"},
-        JoinCase{"Full", RoomOptions{2, true, true, {}}, false, "join failed Full"},
-        JoinCase{"Closed", RoomOptions{3, true, true, {}}, true, "join failed Closed"},
-        JoinCase{"ClosedAtCreation", RoomOptions{3, false, true, {}}, false, "join failed Closed"}),
+        JoinCase{"UnlistedRoomWithRoom", RoomOptions{3, true, false, {}, {}}, false, "joined room RoomPass"},
+        JoinCase{"NoLimit", RoomOptions{0, true, true, {}, {}}, false, "joined room RoomPass"},
+        JoinCase{"Full", RoomOptions{2, true, true, {}, {}}, false, "join failed Full"},
+        JoinCase{"Closed", RoomOptions{3, true, true, {}, {}}, true, "join failed Closed"},
+        JoinCase{"ClosedAtCreation", RoomOptions{3, false, true, {}, {}}, false, "join failed Closed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoomTest, JoinByNameOfNoRoomIsNotFound) {
@@ -175,16 +175,16 @@ const PropertyTable DOLL{{"Stillfield", true}};
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoinRandom,
     ::testing::Values(
-        RandomCase{"OpenListedRoom", "StillfieldLobby", RoomOptions{6, true, true, DOLL}, {}, true},
-        RandomCase{"MatchingProperties", "StillfieldLobby", RoomOptions{6, true, true, DOLL}, DOLL, true},
-        RandomCase{"OtherPropertyValue", "StillfieldLobby", RoomOptions{6, true, true, DOLL},
+        RandomCase{"OpenListedRoom", "StillfieldLobby", RoomOptions{6, true, true, DOLL, {}}, {}, true},
+        RandomCase{"MatchingProperties", "StillfieldLobby", RoomOptions{6, true, true, DOLL, {}}, DOLL, true},
+        RandomCase{"OtherPropertyValue", "StillfieldLobby", RoomOptions{6, true, true, DOLL, {}},
                    PropertyTable{{"Stillfield", false}}, false},
-        RandomCase{"SameValueOtherType", "StillfieldLobby", RoomOptions{6, true, true, DOLL},
+        RandomCase{"SameValueOtherType", "StillfieldLobby", RoomOptions{6, true, true, DOLL, {}},
                    PropertyTable{{"Stillfield", 1}}, false},
-        RandomCase{"Closed", "StillfieldLobby", RoomOptions{6, false, true, DOLL}, {}, false},
-        RandomCase{"Unlisted", "StillfieldLobby", RoomOptions{6, true, false, DOLL}, {}, false},
-        RandomCase{"Full", "StillfieldLobby", RoomOptions{1, true, true, DOLL}, {}, false},
-        RandomCase{"OtherLobby", "customLobby", RoomOptions{6, true, true, DOLL}, {}, false}),
+        RandomCase{"Closed", "StillfieldLobby", RoomOptions{6, false, true, DOLL, {}}, {}, false},
+        RandomCase{"Unlisted", "StillfieldLobby", RoomOptions{6, true, false, DOLL, {}}, {}, false},
+        RandomCase{"Full", "StillfieldLobby", RoomOptions{1, true, true, DOLL, {}}, {}, false},
+        RandomCase{"OtherLobby", "customLobby", RoomOptions{6, true, true, DOLL, {}}, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoomTest, JoinRandomFillsTheOldestRoomFirst) {

@@ -45,7 +45,7 @@ class RenderSystemTest : public ::testing::Test {
 };
 
 TEST_F(RenderSystemTest, DrawsEveryVisibleRendererWithItsWorldMatrix) {
-  camera("Main Camera");
+  camera("Main Camera")->transform().SetPosition({10, 0, -20});
   GameObject* parent = drawable("parent");
   parent->transform().SetPosition({10, 0, 0});
   GameObject* child = drawable("child", parent);
@@ -54,6 +54,7 @@ TEST_F(RenderSystemTest, DrawsEveryVisibleRendererWithItsWorldMatrix) {
   drawable("disabled")->GetComponent<MeshRenderer>()->SetEnabled(false);
   drawable("no mesh")->GetComponent<MeshFilter>()->mesh.reset();
   engine_.CreateObject("no filter")->AddComponent<MeshRenderer>()->materials = {material_};
+  drawable("behind the camera")->transform().SetPosition({10, 0, -40});
 
   engine_.Step(1.0f / 60.0f);
   ASSERT_EQ(device_->framesDrawn, 1);

@@ -118,16 +118,24 @@ TEST_F(OnScreenControlsTest, VirtualButtonsReportDownHeldAndUpOverFrames) {
   EXPECT_EQ(engine.input().GetAxis(LookX), 0.0f);
 }
 
-// A click pressed and let go between two frames still presses the button once.
+// A click or a finger pressed and let go between two frames still presses the button once.
 TEST_F(OnScreenControlsTest, AButtonTappedBetweenTwoFramesIsPressedOnce) {
-  for (const char* name : {Jump, ThirdPerson}) {
-    SCOPED_TRACE(name);
-    step(InputFrame{}.SetMousePosition(buttonCentre(name)).TapMouseButton(0));
-    EXPECT_TRUE(engine.input().GetButtonDown(name));
-    EXPECT_FALSE(engine.input().GetButton(name));
-    step(InputFrame{}.SetMousePosition(buttonCentre(name)));
-    EXPECT_FALSE(engine.input().GetButtonDown(name));
-    EXPECT_TRUE(engine.input().GetButtonUp(name));
+  for (const bool finger : {false, true}) {
+    for (const char* name : {Jump, ThirdPerson}) {
+      SCOPED_TRACE(std::string(name) + (finger ? " by finger" : " by mouse"));
+      InputFrame tap;
+      if (finger) {
+        tap.TapTouch(4, buttonCentre(name));
+      } else {
+        tap.SetMousePosition(buttonCentre(name)).TapMouseButton(0);
+      }
+      step(tap);
+      EXPECT_TRUE(engine.input().GetButtonDown(name));
+      EXPECT_FALSE(engine.input().GetButton(name));
+      step(InputFrame{}.SetMousePosition(buttonCentre(name)));
+      EXPECT_FALSE(engine.input().GetButtonDown(name));
+      EXPECT_TRUE(engine.input().GetButtonUp(name));
+    }
   }
 }
 

@@ -28,7 +28,9 @@ class LossyRoomService : public RealtimeService {
   void CreateRoom(std::string name, RoomOptions options) override {
     later([this, name, options] { hub_.CreateRoom(clientId_, name, options); });
   }
-  void JoinRoom(std::string name) override { later([this, name] { hub_.JoinRoom(clientId_, name); }); }
+  void JoinRoom(std::string name, std::string password) override {
+    later([this, name, password] { hub_.JoinRoom(clientId_, name, password); });
+  }
   void JoinRandomRoom(PropertyTable expected) override {
     later([this, expected] { hub_.JoinRandomRoom(clientId_, expected); });
   }

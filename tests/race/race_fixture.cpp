@@ -27,7 +27,7 @@ void RaceTest::startRace(const std::string& level, int levelIndex, RaceClient* l
   clients_[0]->net().CreateRoom("race", RoomOptions{8, true, true, {{"LN", level}, {"ID", std::int32_t{levelIndex}}}});
   frames(settle);
   for (std::size_t i = 1; i < clients_.size(); ++i) {
-    clients_[i]->net().JoinRoom("race");
+    clients_[i]->net().JoinRoom("race", "");
     frames(settle);
   }
   for (auto& c : clients_) c->net().SetLocalPlayerProperties({{SKIN_PROPERTY, std::int32_t{c->gm()->setSkinIndex}}});

@@ -361,44 +361,55 @@ TEST_F(RaceRejoinTest, APlayerWhoseConnectionDropsComesBackIntoTheRunningRace) {
   startRace();
   ASSERT_TRUE(raceRunning());
   const int bob = b.actor();
+  // Before the drop: Ann has finished, Bob took a checkpoint and died there.
+  FinishSequence::Run(a.engine(), {a.fpc()->finishScreen, nullptr});
+  const glm::vec3 checkpoint = b.world()->spawnPosition + glm::vec3(2, 0, 6);
+  b.world()->checkPointSpawn = checkpoint;
+  frames(10);
+  b.fpc()->hisDead = true;
+  frames(150);
+  ASSERT_EQ(a.copyOf(bob)->checkPointSpawn, checkpoint);
+
   b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}.Hold(Key::W); }));
-  frames(30);
-  hub.InterruptConnection(clientId(b), "cable pulled");
+  frames(20);
+  hub.Suspend(clientId(b));
   frames(2);
   const glm::vec3 frozen = a.copyOf(bob)->transform().position();
-  // Bob runs on and finishes while his connection is down; Ann's copy of him stands still.
+  // Bob runs on while his connection is down; Ann's copy of him stands where he was last seen.
   frames(40);
   b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}; }));
-  FinishSequence::Run(b.engine(), {b.fpc()->finishScreen, nullptr});
-  frames(20);
+  frames(10);
   EXPECT_EQ(a.copyOf(bob)->transform().position(), frozen);
-  EXPECT_TRUE(a.control()->playersFinished.empty());
   EXPECT_EQ(a.net().room()->players.size(), 2u) << "Bob keeps his place";
 
-  clock += 8.0;
-  ASSERT_TRUE(hub.ResumeConnection(clientId(b)));
+  hub.Resume(clientId(b));
   frames(60);
   EXPECT_EQ(b.actor(), bob);
-  EXPECT_TRUE(b.fpc()->finishScreen->activeSelf()) << "his own game kept the finish";
+  ASSERT_NE(a.copyOf(bob), nullptr) << "Ann's race still holds Bob";
   EXPECT_LT(glm::length(a.copyOf(bob)->transform().position() - b.character()->transform().position()), 0.05f)
       << "Ann sees Bob again where he really is";
-  EXPECT_EQ(placingOf(a), Texts{"Bob"}) << "the finish said while away reached Ann";
-  EXPECT_EQ(b.placingRows(), Texts{"# 1 Bob"});
+  EXPECT_EQ(a.copyOf(bob)->checkPointSpawn, checkpoint) << "his checkpoint is the one he took before the drop";
+  EXPECT_EQ(placingOf(b), Texts{"Ann"}) << "Bob's race kept Ann's finish";
+  EXPECT_TRUE(b.fpc()->resolution) << "and he races on";
+
+  FinishSequence::Run(b.engine(), {b.fpc()->finishScreen, nullptr});
+  frames(3);
+  for (RaceClient* r : {&a, &b}) EXPECT_EQ(r->placingRows(), (Texts{"# 1 Ann", "# 2 Bob"})) << r->nickname;
 }
 
-TEST_F(RaceRejoinTest, AfterTheWindowThePlaceIsGone) {
+TEST_F(RaceRejoinTest, APlaceGivenUpLeavesTheRace) {
   RaceClient& a = add("Ann");
   RaceClient& b = add("Bob");
   startRace();
   ASSERT_TRUE(raceRunning());
-  hub.InterruptConnection(clientId(b), "cable pulled");
+  hub.Suspend(clientId(b));
   frames(2);
-  clock += LocalRoomHub::REJOIN_WINDOW + 1.0;
+  // The server gives the place up when the window has passed.
+  hub.Detach(clientId(b));
   frames(2);
-  EXPECT_FALSE(hub.ResumeConnection(clientId(b)));
   EXPECT_EQ(a.net().room()->players.size(), 1u);
   EXPECT_EQ(a.control()->players.size(), 1u) << "Ann's race forgets Bob";
-  EXPECT_FALSE(b.net().inRoom());
+  EXPECT_TRUE(a.fpc()->resolution);
 }
 
 }  // namespace

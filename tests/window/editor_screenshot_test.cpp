@@ -11,6 +11,8 @@
 #include "editor/player.hpp"
 #include "editor/toolbar.hpp"
 #include "game/game_manager.hpp"
+#include "game/pref_keys.hpp"
+#include "platform/render/quality_settings.hpp"
 #include "game/scene_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/png_codec.hpp"
@@ -36,6 +38,8 @@ class EditorPictureTest : public ::testing::Test {
     runner = WindowRunner::Create(engine, testing::TestWindowOptions(kWidth, kHeight));
     ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
     testing::KeepGraphicsDriverLoaded();
+    // The full-size picture of the default preset, not the software renderer's first choice.
+    engine.prefs().SetInt(PrefKeys::Qual, QualitySettings::DEFAULT_LEVEL);
     ASSERT_TRUE(engine.scenes().LoadScene(SceneNames::Editor));
     GameManager* gm = GameManager::Instance(engine);
     gm->loadName = "Tower";

@@ -7,6 +7,8 @@
 #include "app/scenes.hpp"
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
+#include "game/pref_keys.hpp"
+#include "platform/render/quality_settings.hpp"
 #include "game/scene_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/png_codec.hpp"
@@ -31,6 +33,8 @@ TEST(FinishWindowScreenshotTest, TheFirstFinishShowsTheWindowWithTheCoinsEarned)
   testing::KeepGraphicsDriverLoaded();
   RegisterTemplates(engine);
   RegisterScenes(engine);
+  // The full-size picture of the default preset, not the software renderer's first choice.
+  engine.prefs().SetInt(PrefKeys::Qual, QualitySettings::DEFAULT_LEVEL);
   ASSERT_TRUE(engine.scenes().LoadScene(SceneNames::Play));
   GameManager::Instance(engine)->loadName = "level_1";
   for (int i = 0; i < 2; ++i) runner->StepFrame();

@@ -5,6 +5,8 @@
 
 #include "characters/first_person_controller.hpp"
 #include "game/game_manager.hpp"
+#include "game/pref_keys.hpp"
+#include "platform/render/quality_settings.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "game/scene_names.hpp"
 #include "app/scenes.hpp"
@@ -26,6 +28,8 @@ struct PlayWindow {
     testing::KeepGraphicsDriverLoaded();
     RegisterTemplates(engine);
     RegisterScenes(engine);
+    // The full-size picture of the default preset, not the software renderer's first choice.
+    engine.prefs().SetInt(PrefKeys::Qual, QualitySettings::DEFAULT_LEVEL);
     if (!engine.scenes().LoadScene(SceneNames::Play)) return false;
     GameManager::Instance(engine)->loadName = "level_1";
     return true;

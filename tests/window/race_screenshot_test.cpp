@@ -80,7 +80,7 @@ TEST(RaceScreenshotTest, TheCountdownTheOtherPlayerAndThePlacingList) {
   GameManager::Instance(b.engine())->setSkinIndex = 2;
   netA.CreateRoom("race", {});
   step();
-  netB.JoinRoom("race");
+  netB.JoinRoom("race", "");
   step();
   netA.SetLocalPlayerProperties({{SKIN_PROPERTY, std::int32_t{0}}});
   netB.SetLocalPlayerProperties({{SKIN_PROPERTY, std::int32_t{2}}});

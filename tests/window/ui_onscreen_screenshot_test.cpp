@@ -93,5 +93,34 @@ TEST_F(OnScreenControlsWindowTest, FingersOnTheWindowPressTheButtons) {
   EXPECT_TRUE(engine.input().GetButtonDown(ControlNames::Jump));
 }
 
+// Six quick taps of the jump button, each finger down and up between two frames, are six
+// presses: each one down in the frame after it and up in the one after that.
+TEST_F(OnScreenControlsWindowTest, AFingerTappedBetweenTwoFramesStillPressesTheButton) {
+  runner->StepFrame();
+  glm::vec2 jump(0.0f);
+  for (const auto& b : layout.buttons) {
+    if (b.name == ControlNames::Jump) jump = (glm::vec2(1280, 0) + b.position) / glm::vec2(1280, 720);
+  }
+  int downs = 0;
+  int ups = 0;
+  for (int tap = 0; tap < 6; ++tap) {
+    SDL_Event finger{};
+    finger.tfinger.fingerId = 90 + tap;
+    finger.tfinger.x = jump.x;
+    finger.tfinger.y = 1.0f - jump.y;
+    finger.type = SDL_FINGERDOWN;
+    ASSERT_EQ(SDL_PushEvent(&finger), 1) << SDL_GetError();
+    finger.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&finger), 1) << SDL_GetError();
+    runner->StepFrame();
+    downs += engine.input().GetButtonDown(ControlNames::Jump);
+    EXPECT_FALSE(engine.input().GetButton(ControlNames::Jump)) << "a tap is not held";
+    runner->StepFrame();
+    ups += engine.input().GetButtonUp(ControlNames::Jump);
+  }
+  EXPECT_EQ(downs, 6);
+  EXPECT_EQ(ups, 6);
+}
+
 }  // namespace
 }  // namespace cw::sdl

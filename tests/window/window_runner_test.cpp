@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/null_audio_device.hpp"
 #include "platform/cursor.hpp"
 #include "platform/engine.hpp"
 #include "platform/input_axes.hpp"
@@ -154,6 +156,33 @@ TEST(WindowRunnerTest, DrawsTheSceneEachFrameUntilTheWindowCloses) {
   runner.reset();
   // The engine keeps a working, headless renderer after the window has gone.
   engine.Step(1.0f / 60.0f);
+}
+
+// A sound driver that cannot be had (named wrongly, or no card at all) leaves the game silent
+// but running, with the headless device in its place.
+TEST(WindowRunnerTest, ASoundDriverThatDoesNotExistFallsBackToSilence) {
+  const char* before = SDL_getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  ASSERT_EQ(SDL_setenv("SDL_AUDIODRIVER", "no_such_driver", 1), 0);
+  test::TempDir dir;
+  Engine engine(EngineConfig{dir.path(), dir.path()});
+  auto runner = WindowRunner::Create(engine, smallWindow());
+  if (before) {
+    SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  ASSERT_NE(runner, nullptr) << "no window: run the window tests under xvfb-run";
+  testing::KeepGraphicsDriverLoaded();
+
+  auto* silence = dynamic_cast<NullAudioDevice*>(engine.service<AudioDevice>());
+  ASSERT_NE(silence, nullptr);
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "beep";
+  clip->samples.assign(2205, 0);
+  EXPECT_GT(silence->Play(clip, 1.0f, true), 0);
+  EXPECT_EQ(runner->Run(3), 3);
+  ASSERT_EQ(silence->played().size(), 1u);
 }
 
 struct PauseListener : Component {

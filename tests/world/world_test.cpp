@@ -7,6 +7,8 @@
 #include "app/scenes.hpp"
 #include "platform/headless_runner.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/mesh_collider.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "game/game_saves.hpp"
@@ -216,6 +218,40 @@ TEST_F(WorldTest, EditAtTheWorldEdgeRebuildsTheSameChunk) {
   corner->EditVoxel({99.5f, 40.0f, 95.5f}, 2);
   // Its own rebuild plus the clamped neighbour lookup across x = 100, which is itself.
   EXPECT_EQ(log.count("Normal rec"), 2);
+}
+
+// Whether a ray straight down through the point meets a chunk's collider (past the character).
+bool groundBelow(Engine& engine, glm::vec3 point) {
+  const auto hits = PhysicsWorld::Of(engine).RaycastAll(point + glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), 100.0f,
+                                                        QueryTriggers::Ignore);
+  return std::any_of(hits.begin(), hits.end(), [](const RaycastHit& h) { return h.collider->gameObject()->CompareTag("World"); });
+}
+
+TEST_F(WorldTest, ChunkCollidersComeAroundTheCharacterFirstAndTheRestSoonAfter) {
+  start(false);  // spawn (25.5, 52, 25.5): the middle of chunk (2, 2)
+  auto on = [&](int x, int z) { return world->chunks[x][z]->meshCollider->enabled(); };
+  // Before any physics step: the spawn chunk and the four within reach of the character.
+  for (auto [x, z] : {std::pair{2, 2}, {1, 2}, {3, 2}, {2, 1}, {2, 3}}) EXPECT_TRUE(on(x, z)) << x << ", " << z;
+  EXPECT_FALSE(on(5, 5));
+  EXPECT_TRUE(groundBelow(runner->engine(), world->spawnPosition));
+  EXPECT_FALSE(groundBelow(runner->engine(), {55.5f, 40.0f, 55.5f}));
+  runner->RunFrames(20);
+  for (const ChunkCoord& c : world->activeChunks) EXPECT_TRUE(on(c.x, c.z)) << c.x << ", " << c.z;
+  EXPECT_TRUE(groundBelow(runner->engine(), {55.5f, 40.0f, 55.5f}));
+}
+
+TEST_F(WorldTest, ARespawnFarAwayHasGroundBeforeTheNextStep) {
+  start(false);
+  world->checkPointSpawn = {55.5f, 40.0f, 55.5f};  // chunk (5, 5), whose collider still waits
+  ASSERT_FALSE(world->chunks[5][5]->meshCollider->enabled());
+  world->PlayerDeath();
+  EXPECT_TRUE(world->chunks[5][5]->meshCollider->enabled());
+  EXPECT_TRUE(groundBelow(runner->engine(), world->checkPointSpawn));
+  // Moved by other means, the character still finds its ground before the physics step runs.
+  start(false);
+  world->player->transform().SetPosition({45.5f, 40.0f, 5.5f});
+  runner->RunFrames(1);
+  EXPECT_TRUE(world->chunks[4][0]->meshCollider->enabled());
 }
 
 TEST_F(WorldTest, FirstBuiltInLevelRunsHeadless) {

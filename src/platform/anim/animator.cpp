@@ -82,7 +82,10 @@ void Animator::Start() {
   Advance(0.0f);
 }
 
-void Animator::Update() { Advance(engine().time().deltaTime()); }
+void Animator::Update() {
+  const Time& time = engine().time();
+  Advance(unscaledTime ? time.unscaledDeltaTime() : time.deltaTime());
+}
 
 void Animator::applyTransitions() {
   if (!controller) return;

@@ -28,6 +28,9 @@ class Animator : public Component {
  public:
   std::shared_ptr<const AnimatorController> controller;
   float speed = 1.0f;
+  // Follows the frames as they come rather than game time, so a menu still opens and closes
+  // while the game stands paused (time scale 0).
+  bool unscaledTime = false;
 
   // Switches to the state at once, from its beginning, also when it is the current state.
   // An unknown state is logged and changes nothing.

@@ -159,10 +159,11 @@ void CurlHttpClient::pump() {
       done.emplace_back(call->id, std::move(reply));
     }
   }
-  for (auto& [id, reply] : done) {
+  for (auto& entry : done) {
     // An earlier callback of this batch may have cancelled it; ids are never reused.
-    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const auto& c) { return c->id == id; });
-    if (it != calls_.end()) finish(**it, std::move(reply));
+    const int id = entry.first;
+    auto it = std::find_if(calls_.begin(), calls_.end(), [id](const auto& c) { return c->id == id; });
+    if (it != calls_.end()) finish(**it, std::move(entry.second));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/net/room_wire.hpp"
+
 namespace cw {
 
 LocalRoom::LocalRoom(std::string name, std::string lobby, const RoomOptions& options) {
@@ -11,6 +13,25 @@ LocalRoom::LocalRoom(std::string name, std::string lobby, const RoomOptions& opt
   state_.isOpen = options.isOpen;
   state_.isListed = options.isListed;
   state_.properties = options.properties;
+  password_ = options.password;
+}
+
+int LocalRoom::AllocateViewId(int actor) {
+  int& last = lastViewId_[actor];
+  const int first = actor * wire::VIEW_IDS_PER_ACTOR;
+  if (last == 0) last = first;
+  if (last + 1 >= first + wire::VIEW_IDS_PER_ACTOR) return 0;
+  return ++last;
+}
+
+bool LocalRoom::ClaimViewId(int actor, int viewId) {
+  const int first = actor * wire::VIEW_IDS_PER_ACTOR;
+  if (viewId <= first || viewId >= first + wire::VIEW_IDS_PER_ACTOR) return false;
+  int& last = lastViewId_[actor];
+  // Ids only grow, so an id at or below the last one was used before, even if its object is gone.
+  if (viewId <= last) return false;
+  last = viewId;
+  return true;
 }
 
 bool LocalRoom::full() const { return state_.maxPlayers != 0 && state_.players.size() >= state_.maxPlayers; }

@@ -14,6 +14,8 @@ class LocalRoom {
   LocalRoom(std::string name, std::string lobby, const RoomOptions& options);
 
   const NetRoom& state() const { return state_; }
+  // Kept here, not in the state that players are sent.
+  const std::string& password() const { return password_; }
   NetRoom& state() { return state_; }
   bool full() const;
   bool empty() const { return state_.players.empty(); }
@@ -35,7 +37,12 @@ class LocalRoom {
   int clientOf(int actor) const;
   // The clients of the room in actor order.
   std::vector<int> clients() const;
-  int AllocateViewId() { return nextViewId_++; }
+  const std::map<int, int>& clientsByActor() const { return clientOfActor_; }
+  // The actor's next free view id; 0 when its range is used up.
+  int AllocateViewId(int actor);
+  // Takes an id the actor chose itself: true when it lies in its own range and is above every id
+  // it used before.
+  bool ClaimViewId(int actor, int viewId);
   // Whether the actor may move, write or remove this object: its owner, or the master client
   // for a room object.
   bool controls(int actor, const NetObject& object) const;
@@ -43,8 +50,10 @@ class LocalRoom {
  private:
   NetRoom state_;
   std::map<int, int> clientOfActor_;
+  std::string password_;
   int nextActor_ = 1;
-  int nextViewId_ = 1;
+  // Per actor, the last view id it used.
+  std::map<int, int> lastViewId_;
 };
 
 }  // namespace cw

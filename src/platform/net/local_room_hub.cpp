@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <random>
 #include <utility>
 
 #include "platform/log.hpp"
@@ -45,8 +47,7 @@ void LocalRoomHub::Detach(int clientId) {
   clients_.erase(clientId);
 }
 
-std::deque<ServerMessage> LocalRoomHub::TakeMessages(int clientId) {
-  expireAway();
+std::vector<ServerMessage> LocalRoomHub::TakeMessages(int clientId) {
   Client* client = find(clientId);
   if (!client) return {};
   return std::exchange(client->inbox, {});
@@ -59,8 +60,8 @@ LocalRoomHub::Client* LocalRoomHub::find(int clientId) {
 
 LocalRoomHub::Client* LocalRoomHub::connected(int clientId, const char* request) {
   Client* client = find(clientId);
-  if (client && client->connected && !client->away) return client;
-  refused(request, client && client->away ? "reconnecting" : "not connected");
+  if (client && client->connected) return client;
+  refused(request, "not connected");
   return nullptr;
 }
 
@@ -80,13 +81,7 @@ LocalRoomHub::Client* LocalRoomHub::inRoom(int clientId, const char* request, bo
 
 void LocalRoomHub::send(int clientId, ServerMessage message) {
   Client* client = find(clientId);
-  if (!client) return;
-  if (!client->away) {
-    client->inbox.push_back(std::move(message));
-  } else if (!std::holds_alternative<msg::StateReceived>(message)) {
-    // State samples are out of date by the time the client is back.
-    client->held.push_back(std::move(message));
-  }
+  if (client && !client->suspended) client->inbox.push_back(std::move(message));
 }
 
 void LocalRoomHub::sendToRoom(const LocalRoom& room, const ServerMessage& message, int exceptClient) {
@@ -144,7 +139,7 @@ void LocalRoomHub::Connect(int clientId, const ConnectSettings& settings) {
   } else {
     client->connected = true;
     client->settings = settings;
-    send(clientId, msg::Connected{});
+    send(clientId, msg::Connected{serverTime()});
   }
 }
 
@@ -152,34 +147,6 @@ void LocalRoomHub::Disconnect(int clientId) { drop(clientId, DisconnectCause::Cl
 
 void LocalRoomHub::DropConnection(int clientId, std::string reason) {
   drop(clientId, DisconnectCause::ConnectionLost, std::move(reason));
-}
-
-void LocalRoomHub::InterruptConnection(int clientId, std::string reason) {
-  Client* client = find(clientId);
-  if (!client || !client->connected || client->away || !client->room) return;
-  client->inbox.push_back(msg::ConnectionInterrupted{std::move(reason)});
-  client->away = true;
-  client->awaySince = serverTime();
-}
-
-bool LocalRoomHub::ResumeConnection(int clientId) {
-  expireAway();
-  Client* client = find(clientId);
-  if (!client || !client->away) return false;
-  client->away = false;
-  client->inbox.push_back(msg::Rejoined{});
-  for (ServerMessage& m : client->held) client->inbox.push_back(std::move(m));
-  client->held.clear();
-  return true;
-}
-
-void LocalRoomHub::expireAway() {
-  for (auto& [id, client] : clients_) {
-    if (!client.away || serverTime() - client.awaySince <= REJOIN_WINDOW) continue;
-    client.away = false;
-    client.held.clear();
-    drop(id, DisconnectCause::ConnectionLost, "the room gave the place up");
-  }
 }
 
 void LocalRoomHub::drop(int clientId, DisconnectCause cause, std::string reason) {
@@ -230,7 +197,7 @@ void LocalRoomHub::CreateRoom(int clientId, std::string name, const RoomOptions&
   enter(clientId, *client, *rooms_.back());
 }
 
-void LocalRoomHub::JoinRoom(int clientId, const std::string& name) {
+void LocalRoomHub::JoinRoom(int clientId, const std::string& name, const std::string& password) {
   using msg::RoomRequest;
   Client* client = find(clientId);
   if (!client || !client->connected) {
@@ -239,6 +206,9 @@ void LocalRoomHub::JoinRoom(int clientId, const std::string& name) {
   if (client->room)
     return refuseRoom(clientId, RoomRequest::Join, RoomRefusal::AlreadyInRoom, "already in a room");
   LocalRoom* room = openRoomNamed(name);
+  if (room && room->password() != password) {
+    return refuseRoom(clientId, RoomRequest::Join, RoomRefusal::NotFound, "no room \"" + name + "\"");
+  }
   if (!room) {
     const bool closed =
         std::any_of(rooms_.begin(), rooms_.end(), [&](const auto& r) { return r->state().name == name; });
@@ -264,7 +234,7 @@ void LocalRoomHub::JoinRandomRoom(int clientId, const PropertyTable& expected) {
   const std::string lobby = client->lobby.value_or("");
   for (auto& room : rooms_) {
     const NetRoom& s = room->state();
-    if (s.lobby == lobby && s.isOpen && s.isListed && !room->full() &&
+    if (s.lobby == lobby && s.isOpen && s.isListed && room->password().empty() && !room->full() &&
         MatchesProperties(s.properties, expected)) {
       return enter(clientId, *client, *room);
     }
@@ -276,9 +246,15 @@ void LocalRoomHub::enter(int clientId, Client& client, LocalRoom& room) {
   client.lobbyBeforeRoom = std::exchange(client.lobby, std::nullopt);
   client.room = &room;
   client.actor = room.AddPlayer(clientId, client.settings.nickname);
+  // Unguessable, and never repeated in this process: it stands for the player's place.
+  std::random_device random;
+  char token[48];
+  std::snprintf(token, sizeof token, "%08x%08x%08x%08llx", random(), random(), random(),
+                static_cast<unsigned long long>(++tokenCounter_));
+  client.rejoinToken = token;
   NetRoom snapshot = room.state();
   snapshot.objects.clear();
-  send(clientId, msg::RoomJoined{std::move(snapshot), client.actor});
+  send(clientId, msg::RoomJoined{std::move(snapshot), client.actor, client.rejoinToken, false});
   sendToRoom(room, msg::PlayerEntered{room.state().players.at(client.actor)}, clientId);
   // A late joiner first loads the room's scene, then receives the objects that live in it.
   if (!room.state().scene.empty()) send(clientId, msg::SceneLoad{room.state().scene});
@@ -300,6 +276,8 @@ void LocalRoomHub::LeaveRoom(int clientId) {
 }
 
 void LocalRoomHub::depart(Client& client) {
+  client.suspended = false;
+  client.rejoinToken.clear();
   LocalRoom* room = std::exchange(client.room, nullptr);
   if (!room) return;
   const LocalRoom::Departure departure = room->RemovePlayer(std::exchange(client.actor, 0));
@@ -374,7 +352,7 @@ void LocalRoomHub::RaiseEvent(int clientId, std::uint8_t code, const NetValue& v
                               const EventOptions& options) {
   Client* client = inRoom(clientId, "RaiseEvent");
   if (!client || (!options.reliable && dropUnreliable_)) return;
-  const msg::EventReceived received{NetEvent{code, value, client->actor, serverTime()}};
+  const msg::EventReceived received{NetEvent{code, value, client->actor, serverTime()}, options.reliable};
   const LocalRoom& room = *client->room;
   switch (options.target) {
     case EventTarget::Others:
@@ -390,12 +368,21 @@ void LocalRoomHub::RaiseEvent(int clientId, std::uint8_t code, const NetValue& v
 }
 
 std::optional<NetObject> LocalRoomHub::CreateObject(int clientId, std::string templateName,
-                                                    glm::vec3 position, glm::quat rotation, bool roomObject) {
+                                                    glm::vec3 position, glm::quat rotation, bool roomObject,
+                                                    int viewId) {
   Client* client = inRoom(clientId, "CreateObject", roomObject);
   if (!client) return std::nullopt;
   LocalRoom& room = *client->room;
-  NetObject object{room.AllocateViewId(), std::move(templateName), roomObject ? 0 : client->actor, position,
-                   rotation};
+  if (viewId == 0) {
+    viewId = room.AllocateViewId(client->actor);
+  } else if (!room.ClaimViewId(client->actor, viewId)) {
+    viewId = 0;
+  }
+  if (viewId == 0) {
+    refused("CreateObject", "no free view id for this player");
+    return std::nullopt;
+  }
+  NetObject object{viewId, std::move(templateName), roomObject ? 0 : client->actor, position, rotation};
   room.state().objects[object.viewId] = object;
   sendToRoom(room, msg::ObjectCreated{object}, clientId);
   return object;
@@ -415,6 +402,15 @@ bool LocalRoomHub::DestroyObject(int clientId, int viewId) {
   return true;
 }
 
+const LocalRoom* LocalRoomHub::StateRoom(int clientId, int viewId) {
+  Client* client = find(clientId);
+  if (!client || !client->connected || !client->room) return nullptr;
+  const auto& objects = client->room->state().objects;
+  auto it = objects.find(viewId);
+  if (it == objects.end() || !client->room->controls(client->actor, it->second)) return nullptr;
+  return client->room;
+}
+
 void LocalRoomHub::SendState(int clientId, int viewId, const std::vector<NetValue>& values) {
   Client* client = inRoom(clientId, "SendState");
   if (!client || dropUnreliable_) return;
@@ -423,6 +419,43 @@ void LocalRoomHub::SendState(int clientId, int viewId, const std::vector<NetValu
   // A sample racing the object's removal or a master switch is dropped, as on the wire.
   if (it == objects.end() || !client->room->controls(client->actor, it->second)) return;
   sendToRoom(*client->room, msg::StateReceived{viewId, values, serverTime()}, clientId);
+}
+
+}  // namespace cw
+
+namespace cw {
+
+void LocalRoomHub::Suspend(int clientId) {
+  Client* client = find(clientId);
+  if (!client || !client->room) return;
+  client->suspended = true;
+  client->inbox.clear();
+}
+
+void LocalRoomHub::Resume(int clientId) {
+  Client* client = find(clientId);
+  if (!client || !client->suspended || !client->room) return;
+  client->suspended = false;
+  // Objects come with the room this time: the client compares them with the ones it kept.
+  send(clientId, msg::RoomJoined{client->room->state(), client->actor, client->rejoinToken, true});
+}
+
+bool LocalRoomHub::suspended(int clientId) const {
+  auto it = clients_.find(clientId);
+  return it != clients_.end() && it->second.suspended;
+}
+
+bool LocalRoomHub::isInRoom(int clientId) const {
+  auto it = clients_.find(clientId);
+  return it != clients_.end() && it->second.room != nullptr;
+}
+
+int LocalRoomHub::ClientOfToken(const std::string& token) const {
+  if (token.empty()) return 0;
+  for (const auto& [id, client] : clients_) {
+    if (client.rejoinToken == token) return id;
+  }
+  return 0;
 }
 
 }  // namespace cw

@@ -41,13 +41,6 @@ class LocalRoomHub {
   // The connection breaks: the client hears OnDisconnected(ConnectionLost, reason), the others
   // of its room see it leave.
   void DropConnection(int clientId, std::string reason);
-  // The connection breaks but the player keeps its place in its room for REJOIN_WINDOW seconds
-  // of server time: the others hear nothing, what the room sends it reliably waits.
-  void InterruptConnection(int clientId, std::string reason);
-  // The connection is back: the client rejoins its room and gets what waited. After the window
-  // the place is gone: the client is disconnected, the room hears it left, and the answer is false.
-  bool ResumeConnection(int clientId);
-  static constexpr double REJOIN_WINDOW = 20.0;
   // Unreliable events and state samples are lost while this is on.
   void SetDropUnreliable(bool drop) { dropUnreliable_ = drop; }
   // Every room, oldest first.
@@ -58,7 +51,10 @@ class LocalRoomHub {
   int Attach();
   // A client that goes away without a word leaves its room as if its connection broke.
   void Detach(int clientId);
-  std::deque<ServerMessage> TakeMessages(int clientId);
+  std::vector<ServerMessage> TakeMessages(int clientId);
+  // The room the client is in, when it may send state samples of this object there; nullptr
+  // otherwise. For a server that relays samples itself.
+  const LocalRoom* StateRoom(int clientId, int viewId);
 
   void Connect(int clientId, const ConnectSettings& settings);
   void Disconnect(int clientId);
@@ -66,7 +62,7 @@ class LocalRoomHub {
   void JoinLobby(int clientId, std::string lobby);
   void LeaveLobby(int clientId);
   void CreateRoom(int clientId, std::string name, const RoomOptions& options);
-  void JoinRoom(int clientId, const std::string& name);
+  void JoinRoom(int clientId, const std::string& name, const std::string& password = "");
   void JoinRandomRoom(int clientId, const PropertyTable& expected);
   void LeaveRoom(int clientId);
   void SetPlayerProperties(int clientId, const PropertyTable& changed);
@@ -76,8 +72,21 @@ class LocalRoomHub {
   void KickPlayer(int clientId, int actorNumber);
   void LoadScene(int clientId, const std::string& scene);
   void RaiseEvent(int clientId, std::uint8_t code, const NetValue& value, const EventOptions& options);
+  // viewId 0 lets the room choose; a client that chose its own id gets nothing back when the
+  // id is not its to take.
   std::optional<NetObject> CreateObject(int clientId, std::string templateName, glm::vec3 position,
-                                        glm::quat rotation, bool roomObject);
+                                        glm::quat rotation, bool roomObject, int viewId = 0);
+
+  // A dropped connection, for a server that holds the player's place: the client stays in its
+  // room, hears nothing, and the room hears nothing of it, until Resume (or Detach, when the
+  // place is given up).
+  void Suspend(int clientId);
+  // The client is back: it hears the room as it stands now (RoomJoined with `rejoined`).
+  void Resume(int clientId);
+  bool suspended(int clientId) const;
+  bool isInRoom(int clientId) const;
+  // The client whose room place the token names; 0 for none.
+  int ClientOfToken(const std::string& token) const;
   // False when the client does not control such an object.
   bool DestroyObject(int clientId, int viewId);
   void SendState(int clientId, int viewId, const std::vector<NetValue>& values);
@@ -91,14 +100,10 @@ class LocalRoomHub {
     std::optional<std::string> lobbyBeforeRoom;
     LocalRoom* room = nullptr;
     int actor = 0;
-    std::deque<ServerMessage> inbox;
-    // Interrupted, its place kept since awaySince; held is what the room sent meanwhile.
-    bool away = false;
-    double awaySince = 0.0;
-    std::deque<ServerMessage> held;
+    bool suspended = false;
+    std::string rejoinToken;
+    std::vector<ServerMessage> inbox;
   };
-  // Gives up the places of clients away longer than the window.
-  void expireAway();
 
   Client* find(int clientId);
   // The client if it is connected; otherwise a log line naming the request, and nullptr.
@@ -123,6 +128,7 @@ class LocalRoomHub {
   std::vector<std::unique_ptr<LocalRoom>> rooms_;
   int nextClientId_ = 1;
   int nextRoomNumber_ = 1;
+  std::uint64_t tokenCounter_ = 0;
   std::string refusal_;
   bool dropUnreliable_ = false;
 };

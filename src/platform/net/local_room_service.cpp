@@ -21,7 +21,7 @@ LocalRoomService::~LocalRoomService() {
 }
 
 void LocalRoomService::deliver() {
-  std::deque<ServerMessage> arrived = hub_.TakeMessages(clientId_);
+  std::vector<ServerMessage> arrived = hub_.TakeMessages(clientId_);
   held_.insert(held_.end(), std::make_move_iterator(arrived.begin()), std::make_move_iterator(arrived.end()));
   while (!held_.empty()) {
     ServerMessage message = std::move(held_.front());
@@ -48,7 +48,9 @@ void LocalRoomService::LeaveLobby() { hub_.LeaveLobby(clientId_); }
 void LocalRoomService::CreateRoom(std::string name, RoomOptions options) {
   hub_.CreateRoom(clientId_, std::move(name), options);
 }
-void LocalRoomService::JoinRoom(std::string name) { hub_.JoinRoom(clientId_, name); }
+void LocalRoomService::JoinRoom(std::string name, std::string password) {
+  hub_.JoinRoom(clientId_, name, password);
+}
 void LocalRoomService::JoinRandomRoom(PropertyTable expected) { hub_.JoinRandomRoom(clientId_, expected); }
 void LocalRoomService::LeaveRoom() { hub_.LeaveRoom(clientId_); }
 void LocalRoomService::SetLocalPlayerProperties(PropertyTable changed) {

@@ -27,7 +27,8 @@ class LocalRoomService : public RealtimeService {
   void JoinLobby(std::string lobby) override;
   void LeaveLobby() override;
   void CreateRoom(std::string name, RoomOptions options) override;
-  void JoinRoom(std::string name) override;
+  using RealtimeService::JoinRoom;
+  void JoinRoom(std::string name, std::string password) override;
   void JoinRandomRoom(PropertyTable expected) override;
   void LeaveRoom() override;
   void SetLocalPlayerProperties(PropertyTable changed) override;

@@ -104,8 +104,7 @@ void NetworkObjects::dropAll() {
 }
 
 void NetworkObjects::sendStates() {
-  // While a broken connection is rejoining, samples would only be refused.
-  if (!service_.inRoom() || !service_.isConnectedAndReady()) return;
+  if (!service_.inRoom()) return;
   const double now = engine_.time().unscaledTime();
   if (now + TIME_TOLERANCE < nextSendAt_) return;
   nextSendAt_ += SEND_INTERVAL;

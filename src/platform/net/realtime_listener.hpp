@@ -19,12 +19,6 @@ class RealtimeListener {
   // Also the answer to a refused Connect. A client that was in a room hears OnLeftRoom first.
   virtual void OnDisconnected(DisconnectCause /*cause*/, const std::string& /*reason*/) {}
 
-  // The connection broke in a room: the service tries to rejoin it as the same player. The room,
-  // its objects and the scene stay; requests wait for the rejoin or are dropped. Either
-  // OnRejoinedRoom follows, or (when the server gave the place up) OnDisconnected.
-  virtual void OnConnectionInterrupted(const std::string& /*reason*/) {}
-  virtual void OnRejoinedRoom() {}
-
   virtual void OnJoinedLobby(const std::string& /*lobby*/) {}
   virtual void OnLeftLobby() {}
   // The whole list right after joining a lobby, then only the entries that changed.

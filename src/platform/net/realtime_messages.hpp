@@ -9,18 +9,14 @@
 
 namespace cw::msg {
 
-struct Connected {};
+struct Connected {
+  // The server's clock when it took the connection.
+  double serverTime = 0.0;
+};
 struct Disconnected {
   DisconnectCause cause = DisconnectCause::ConnectionLost;
   std::string reason;
 };
-// The connection broke while in a room; the server keeps the player's place for a while.
-struct ConnectionInterrupted {
-  std::string reason;
-};
-// Back in the room after an interruption, as the same player; what the room sent meanwhile
-// (reliably) follows.
-struct Rejoined {};
 struct LobbyJoined {
   std::string lobby;
 };
@@ -32,6 +28,11 @@ struct RoomList {
 struct RoomJoined {
   NetRoom room;
   int localActor = 0;
+  // Brings this client back into the room if its connection drops; "" where there is none.
+  std::string rejoinToken;
+  // The client came back after a dropped connection: its place was kept, and the room never
+  // heard that it left.
+  bool rejoined = false;
 };
 struct RoomLeft {};
 enum class RoomRequest { Create, Join, JoinRandom };
@@ -62,6 +63,8 @@ struct RoomStateChanged {
 };
 struct EventReceived {
   NetEvent event;
+  // As the sender asked: an unreliable event may travel with the state samples.
+  bool reliable = true;
 };
 struct ObjectCreated {
   NetObject object;
@@ -84,7 +87,7 @@ struct SceneLoad {
 namespace cw {
 
 using ServerMessage =
-    std::variant<msg::Connected, msg::Disconnected, msg::ConnectionInterrupted, msg::Rejoined, msg::LobbyJoined, msg::LobbyLeft, msg::RoomList,
+    std::variant<msg::Connected, msg::Disconnected, msg::LobbyJoined, msg::LobbyLeft, msg::RoomList,
                  msg::RoomJoined, msg::RoomLeft, msg::RoomFailed, msg::PlayerEntered, msg::PlayerLeft,
                  msg::MasterSwitched, msg::PlayerPropertiesChanged, msg::RoomPropertiesChanged,
                  msg::RoomStateChanged, msg::EventReceived, msg::ObjectCreated, msg::ObjectDestroyed,

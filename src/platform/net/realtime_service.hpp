@@ -13,6 +13,7 @@
 // Requests that make no sense where the client stands (an event outside a room) are dropped
 // with a log line; those about rooms answer with a failure callback.
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,10 @@ class RealtimeService {
   // In the current lobby (the default lobby "" when in none). The name must be unique among
   // open rooms; an empty name lets the server choose one. The creator becomes the master client.
   virtual void CreateRoom(std::string name, RoomOptions options) = 0;
-  // The open room of that exact name, listed or not, in any lobby.
-  virtual void JoinRoom(std::string name) = 0;
+  // The open room of that exact name, listed or not, in any lobby. A room created with a
+  // password needs the same text; a wrong one is refused as if no room had the name.
+  virtual void JoinRoom(std::string name, std::string password) = 0;
+  void JoinRoom(std::string name) { JoinRoom(std::move(name), std::string()); }
   // The oldest room of the current lobby that is open, listed, not full and holds every
   // expected property.
   virtual void JoinRandomRoom(PropertyTable expected = {}) = 0;

@@ -21,18 +21,6 @@ struct RealtimeSession::Applier {
     s.notify([&](RealtimeListener& l) { l.OnDisconnected(m.cause, m.reason); });
     return true;
   }
-  bool operator()(const msg::ConnectionInterrupted& m) {
-    if (!s.room_) return true;
-    s.state_ = ConnectionState::Connecting;
-    s.notify([&](RealtimeListener& l) { l.OnConnectionInterrupted(m.reason); });
-    return true;
-  }
-  bool operator()(const msg::Rejoined&) {
-    if (!s.room_) return true;
-    s.state_ = ConnectionState::Connected;
-    s.notify([](RealtimeListener& l) { l.OnRejoinedRoom(); });
-    return true;
-  }
   bool operator()(const msg::LobbyJoined& m) {
     s.lobby_ = m.lobby;
     s.notify([&](RealtimeListener& l) { l.OnJoinedLobby(m.lobby); });
@@ -48,6 +36,10 @@ struct RealtimeSession::Applier {
     return true;
   }
   bool operator()(const msg::RoomJoined& m) {
+    if (m.rejoined && s.room_ && s.room_->name == m.room.name && s.localActor_ == m.localActor) {
+      s.resume(m.room);
+      return true;
+    }
     // A client in a room is in no lobby; leaving the room brings it back to its lobby.
     s.lobby_.reset();
     s.room_ = m.room;
@@ -188,6 +180,41 @@ void RealtimeSession::notify(F&& f) {
   const std::vector<RealtimeListener*> now = listeners_;
   for (RealtimeListener* l : now) {
     if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) f(*l);
+  }
+}
+
+void RealtimeSession::resume(const NetRoom& now) {
+  // Back after a dropped connection: the game hears what changed meanwhile, in the order the
+  // room would have told it, as if the connection had never gone.
+  NetRoom before = std::move(*room_);
+  room_ = now;
+  room_->players = before.players;
+  room_->objects = before.objects;
+  room_->masterActor = before.masterActor;
+  for (const auto& [actor, player] : now.players) {
+    if (before.players.count(actor) == 0) Apply(msg::PlayerEntered{player});
+  }
+  if (now.masterActor != before.masterActor && now.players.count(now.masterActor) != 0) {
+    Apply(msg::MasterSwitched{now.masterActor});
+  }
+  for (const auto& [actor, player] : before.players) {
+    if (now.players.count(actor) == 0) Apply(msg::PlayerLeft{actor});
+  }
+  for (const auto& [actor, player] : now.players) {
+    auto old = before.players.find(actor);
+    if (old == before.players.end() || old->second.properties == player.properties) continue;
+    PropertyTable changed;
+    for (const auto& [key, value] : player.properties) {
+      auto was = old->second.properties.find(key);
+      if (was == old->second.properties.end() || !(was->second == value)) changed.emplace(key, value);
+    }
+    if (!changed.empty()) Apply(msg::PlayerPropertiesChanged{actor, std::move(changed)});
+  }
+  for (const auto& [id, object] : before.objects) {
+    if (now.objects.count(id) == 0) Apply(msg::ObjectDestroyed{id});
+  }
+  for (const auto& [id, object] : now.objects) {
+    if (before.objects.count(id) == 0) Apply(msg::ObjectCreated{object});
   }
 }
 

@@ -49,6 +49,7 @@ class RealtimeSession {
   template <class F>
   void notify(F&& f);
   void leaveRoom();
+  void resume(const NetRoom& now);
 
   Engine& engine_;
   ConnectionState state_ = ConnectionState::Disconnected;

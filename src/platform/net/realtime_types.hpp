@@ -35,6 +35,7 @@ enum class DisconnectCause {
 };
 
 // Why a room could not be created or joined.
+// A wrong password is answered as NotFound, so a password cannot be guessed from the answer.
 enum class RoomRefusal { NotReady, AlreadyInRoom, NameTaken, NotFound, Closed, Full, NoMatch };
 
 struct RoomOptions {
@@ -44,6 +45,9 @@ struct RoomOptions {
   // Shown in its lobby's room list; an unlisted room is joined by its exact name.
   bool isListed = true;
   PropertyTable properties;
+  // Non-empty: the room is joined only by its exact name together with this text, and never at
+  // random.
+  std::string password;
 };
 
 // One line of a lobby's room list. A change to a room sends its line again; `removed` marks a

@@ -90,6 +90,16 @@ void EraseWithState(std::vector<T*>& items, std::vector<std::unique_ptr<State>>&
   items.erase(it);
 }
 
+// Bullet's default pools hold 4096 contact manifolds and algorithms, megabytes touched when
+// the world is made (a millisecond of the first level start). A level needs a few dozen; past
+// the pool Bullet takes memory from the heap, so the smaller pools change nothing else.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
@@ -114,7 +124,7 @@ struct PhysicsWorld::Impl {
   BodyState* StateOf(const Rigidbody* body) const;
   JointState* StateOf(const HingeJoint* joint) const;
 
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -3,6 +3,7 @@
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/render/frame_lights.hpp"
+#include "platform/render/frustum.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/null_render_device.hpp"
@@ -47,10 +48,13 @@ void RenderSystem::Render(Engine& engine) {
   // Without a camera the frame is still drawn, empty, so the window shows the clear colour.
   if (CameraComponent* camera = FindCamera(engine)) {
     frame_.camera = camera->placed();
+    const Frustum view(frame_.camera);
     for (MeshRenderer* renderer : engine.registry<MeshRenderer>()) {
       const MeshFilter* filter = renderer->gameObject()->GetComponent<MeshFilter>();
       if (!filter || !filter->mesh) continue;
-      frame_.items.push_back({filter->mesh, renderer->transform().localToWorldMatrix(), renderer->materials});
+      const glm::mat4 localToWorld = renderer->transform().localToWorldMatrix();
+      if (!view.MayShow(filter->mesh->boundsMin(), filter->mesh->boundsMax(), localToWorld)) continue;
+      frame_.items.push_back({filter->mesh, localToWorld, renderer->materials});
     }
   } else {
     frame_.camera = Camera{};

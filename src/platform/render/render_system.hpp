@@ -1,6 +1,7 @@
 #pragma once
 // The engine's renderer service. At the end of every frame it gathers each enabled
-// MeshRenderer on an active object that has a MeshFilter with a mesh, takes the camera (see
+// MeshRenderer on an active object that has a MeshFilter with a mesh whose bounds may show in
+// the camera's view (see frustum.hpp), takes the camera (see
 // camera_component.hpp) and hands the frame to the installed RenderDevice. Headless runs get
 // a NullRenderDevice; the window build installs the OpenGL one.
 #include <memory>

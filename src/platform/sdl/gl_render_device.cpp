@@ -32,6 +32,11 @@ GlRenderDevice::~GlRenderDevice() = default;
 
 ImageDecoder GlRenderDevice::imageDecoder() const { return DecodePng; }
 
+std::string GlRenderDevice::rendererName() const {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
+
 void GlRenderDevice::Draw(const RenderFrame& frame) {
   const glm::ivec2 windowSize = window_.drawableSize();
   if (windowSize.x <= 0 || windowSize.y <= 0) {

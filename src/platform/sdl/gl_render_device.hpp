@@ -37,6 +37,7 @@ class GlRenderDevice : public RenderDevice {
   void Draw(const RenderFrame& frame) override;
   glm::ivec2 screenSize() const override { return window_.drawableSize(); }
   ImageDecoder imageDecoder() const override;
+  std::string rendererName() const override;
 
   // The last drawn frame, top row first, at the resolution the scene was drawn at.
   Image ReadFrame() const { return targets_.ReadFinished(); }

@@ -23,13 +23,17 @@ int mixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+  const bool alreadyUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Write(std::string("Sound unavailable: ") + SDL_GetError());
     return nullptr;
   }
   if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
     Log::Write(std::string("Sound unavailable: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Shutting the subsystem down joins the driver's device-watch thread, which sleeps in
+    // 100 ms steps (ALSA without a card): start-up would wait for it. The first failure keeps
+    // the subsystem up for the process; later ones only drop their own count.
+    if (alreadyUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   int rate = 0;

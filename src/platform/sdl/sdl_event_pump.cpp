@@ -78,6 +78,9 @@ InputFrame SdlEventPump::PollDevices() {
   frame.typing = std::move(typing_);
   frame.pressedKeys = pressedKeys_;
   frame.pressedMouseButtons = pressedButtons_;
+  frame.tappedTouches = std::move(tappedTouches_);
+  tappedTouches_.clear();
+  freshFingers_.clear();
   pressedKeys_.reset();
   pressedButtons_.reset();
   scroll_ = glm::vec2(0.0f);
@@ -111,6 +114,7 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
         keys_.reset();
         buttons_.reset();
         fingers_.clear();
+        freshFingers_.clear();
       }
       break;
     case SDL_KEYDOWN:
@@ -158,13 +162,22 @@ void SdlEventPump::handle(const SDL_Event& event, glm::vec2& motion, float& whee
       const glm::vec2 drawable(window_.drawableSize());
       const glm::vec2 at(event.tfinger.x * drawable.x, drawable.y - event.tfinger.y * drawable.y);
       auto [it, added] = fingers_.try_emplace(static_cast<std::int64_t>(event.tfinger.fingerId));
-      if (added) it->second.id = nextTouchId_++;
+      if (added) {
+        it->second.id = nextTouchId_++;
+        freshFingers_.insert(it->first);
+      }
       it->second.position = at;
       break;
     }
-    case SDL_FINGERUP:
-      fingers_.erase(static_cast<std::int64_t>(event.tfinger.fingerId));
+    case SDL_FINGERUP: {
+      const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+      // A finger no frame has seen yet would leave no trace at all.
+      if (const auto it = fingers_.find(finger); it != fingers_.end() && freshFingers_.erase(finger)) {
+        tappedTouches_.push_back(it->second);
+      }
+      fingers_.erase(finger);
       break;
+    }
     default:
       break;
   }

@@ -7,12 +7,14 @@
 // and the on-screen control keys from MirrorDesktopControls. The wheel also arrives whole as
 // the frame's scrollDelta. Key presses (repeats too), the text the system composes while a
 // text field asks for it (see ui/text_entry.hpp) and, then, Control+V's clipboard text make up
-// the frame's typing. Fingers are touches with small ids of their own; the mouse events the
-// system makes up from touches are ignored.
+// the frame's typing. Fingers are touches with small ids of their own (one that touches and
+// lifts between two frames is the frame's tapped touch); the mouse events the system makes up
+// from touches are ignored.
 #include <bitset>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -55,6 +57,9 @@ class SdlEventPump {
   glm::vec2 scroll_{0.0f};
   std::vector<TypedInput> typing_;
   std::map<std::int64_t, TouchPoint> fingers_;
+  // Fingers down since the last frame was read, and those of them already lifted again.
+  std::set<std::int64_t> freshFingers_;
+  std::vector<TouchPoint> tappedTouches_;
   int nextTouchId_ = 0;
   bool quit_ = false;
   // A new window starts with the focus, so the first gain it reports is no change.

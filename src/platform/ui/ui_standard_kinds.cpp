@@ -287,9 +287,10 @@ UiComponentMaker parseSlider(UiComponentSettings& s, UiParseContext&) {
 }
 
 UiComponentMaker parseAnimator(UiComponentSettings& s, UiParseContext& context) {
-  s.allowOnly({"controller", "speed"});
+  s.allowOnly({"controller", "speed", "unscaledTime"});
   const std::string asset = s.text("controller");
   const Maybe<float> speed = number(s, "speed", 0.0f, 100.0f);
+  const Maybe<bool> unscaled = flag(s, "unscaledTime");
   std::shared_ptr<const AnimatorController> controller;
   if (asset.empty()) {
     s.fail("\"controller\" names the animation asset");
@@ -302,6 +303,7 @@ UiComponentMaker parseAnimator(UiComponentSettings& s, UiParseContext& context) 
     Animator* animator = getOrAdd<Animator>(object).first;
     animator->controller = controller;
     put(animator->speed, speed);
+    put(animator->unscaledTime, unscaled);
   };
 }
 

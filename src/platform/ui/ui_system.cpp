@@ -152,12 +152,12 @@ void UiSystem::scrollAt(glm::vec2 point, glm::vec2 wheel, glm::vec2 screen) {
   }
 }
 
-void UiSystem::tapAt(glm::vec2 point, glm::vec2 screen) {
+void UiSystem::tapAt(int id, glm::vec2 point, glm::vec2 screen) {
   Pointer p;
   p.position = p.pressPosition = point;
   p.handler = handlerAt(point, screen, p.object);
   if (!p.handler) return;
-  const PointerEvent event{MOUSE_POINTER_ID, point, glm::vec2(0.0f), point, screen};
+  const PointerEvent event{id, point, glm::vec2(0.0f), point, screen};
   p.handler->OnPointerDown(event);
   if (!stillThere(p)) return;
   p.handler->OnPointerUp(event);
@@ -206,9 +206,12 @@ void UiSystem::ProcessInput(InputFrame& frame) {
     if (delta != glm::vec2(0.0f) && stillThere(p)) p.handler->OnDrag({id, position, delta, p.pressPosition, screen});
   }
 
-  // A click pressed and let go between two frames still presses and clicks.
+  // A click or a finger pressed and let go between two frames still presses and clicks.
   if (!frame.pointerLocked && frame.pressedMouseButtons.test(0) && !frame.mouseButtons.test(0)) {
-    tapAt(frame.mousePosition, screen);
+    tapAt(MOUSE_POINTER_ID, frame.mousePosition, screen);
+  }
+  for (const TouchPoint& tap : frame.tappedTouches) {
+    if (!pointers_.count(tap.id)) tapAt(tap.id, tap.position, screen);
   }
 
   if (frame.scrollDelta != glm::vec2(0.0f) && !frame.pointerLocked) scrollAt(frame.mousePosition, frame.scrollDelta, screen);

@@ -63,7 +63,7 @@ class UiSystem {
   };
   PointerHandler* handlerAt(glm::vec2 point, glm::vec2 screen, GameObject*& object) const;
   bool stillThere(const Pointer& p) const;
-  void tapAt(glm::vec2 point, glm::vec2 screen);
+  void tapAt(int id, glm::vec2 point, glm::vec2 screen);
   void findTakeover(Pointer& p, glm::vec2 screen) const;
   // Hands the pointer to its takeover when it has moved far enough; true when it did.
   bool takeOver(int id, Pointer& p, glm::vec2 screen);

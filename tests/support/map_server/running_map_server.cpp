@@ -73,7 +73,9 @@ std::unique_ptr<RunningMapServer> RunningMapServer::Start(const std::string& dat
   auto server = std::unique_ptr<RunningMapServer>(new RunningMapServer);
   server->dataDir_ = dataDir.empty() ? server->ownDir_.path() / "data" : dataDir;
   std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data-dir", server->dataDir_.string(),
-                                   "--threads", "2"};
+                                   "--threads", "2",
+                                   // A test that crashes leaves no server behind.
+                                   "--exit-with-parent"};
   if (!database.empty()) {
     args.push_back("--database");
     args.push_back(database);

@@ -1,9 +1,9 @@
-#include "json_log.hpp"
+#include "common/json_log.hpp"
 
 #include <chrono>
 #include <ctime>
 
-namespace cw::maps {
+namespace cw::server {
 
 void JsonLog::write(const char* level, std::string_view event, Fields fields) {
   if (quiet_ && std::string_view(level) == "info") return;
@@ -26,4 +26,4 @@ void JsonLog::write(const char* level, std::string_view event, Fields fields) {
   std::fflush(out_);
 }
 
-}  // namespace cw::maps
+}  // namespace cw::server

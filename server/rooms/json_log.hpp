@@ -1,0 +1,7 @@
+#pragma once
+// The servers' shared structured log, under this server's namespace.
+#include "common/json_log.hpp"
+
+namespace cw::rooms {
+using JsonLog = server::JsonLog;
+}  // namespace cw::rooms

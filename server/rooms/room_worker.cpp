@@ -1,0 +1,427 @@
+#include "room_worker.hpp"
+
+#include <pthread.h>
+#include <time.h>
+
+#include <chrono>
+
+#include "platform/log.hpp"
+
+namespace cw::rooms {
+namespace {
+
+// Unreliable packets stay below a typical path MTU, so one lost fragment never loses a batch.
+constexpr std::size_t MAX_UNRELIABLE_PACKET = 1200;
+constexpr double PUBLISH_INTERVAL = 1.0;
+
+std::string addressOf(const ENetPeer* peer) {
+  char host[64] = "?";
+  enet_address_get_host_ip(&peer->address, host, sizeof host);
+  return std::string(host) + ":" + std::to_string(peer->address.port);
+}
+
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+bool unreliable(const ServerMessage& m) {
+  if (std::holds_alternative<msg::StateReceived>(m)) return true;
+  if (const auto* e = std::get_if<msg::EventReceived>(&m)) return !e->reliable;
+  return false;
+}
+
+}  // namespace
+
+RoomWorker::RoomWorker(int index, WorkerSettings settings, RoomDirectory& directory, JsonLog& log)
+    : index_(index), settings_(std::move(settings)), directory_(directory), log_(log) {
+  const auto start = std::chrono::steady_clock::now();
+  LocalRoomHub::Settings hub;
+  hub.gameVersion = settings_.gameVersion;
+  hub.clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  hub_ = std::make_unique<LocalRoomHub>(hub);
+}
+
+RoomWorker::~RoomWorker() {
+  Stop();
+  if (host_) enet_host_destroy(host_);
+}
+
+double RoomWorker::now() const { return hub_->serverTime(); }
+
+bool RoomWorker::Bind() {
+  ENetAddress address{};
+  if (enet_address_set_host_ip(&address, settings_.host.c_str()) != 0) {
+    log_.Error("bind_failed", {{"worker", index_}, {"error", "not an IPv4 address: " + settings_.host}});
+    return false;
+  }
+  address.port = settings_.port;
+  host_ = enet_host_create(&address, static_cast<std::size_t>(settings_.maxPeers), wire::CHANNEL_COUNT, 0, 0);
+  if (!host_) {
+    log_.Error("bind_failed", {{"worker", index_},
+                               {"error", "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port)}});
+    return false;
+  }
+  // A datagram that claims more than this is not even assembled.
+  host_->maximumPacketSize = 64 * 1024;
+  // Thousands of players sending in the same few milliseconds overflow the default buffers.
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, settings_.socketBufferBytes);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, settings_.socketBufferBytes);
+  ENetAddress bound{};
+  if (enet_socket_get_address(host_->socket, &bound) == 0) port_ = bound.port;
+  return true;
+}
+
+void RoomWorker::Start() {
+  thread_ = std::thread([this] { run(); });
+}
+
+void RoomWorker::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void RoomWorker::run() {
+  const std::string name = "rooms-w" + std::to_string(index_);
+  pthread_setname_np(pthread_self(), name.c_str());
+  const double interval = settings_.tickMs / 1000.0;
+  double nextTick = now() + interval;
+  while (!stop_) {
+    const double wait = nextTick - now();
+    serviceFor(wait > 0 ? static_cast<int>(wait * 1000.0) : 0);
+    if (now() + 0.0005 < nextTick) continue;
+    nextTick += interval;
+    if (nextTick < now()) nextTick = now() + interval;
+    tick();
+    stats_.cpuSeconds.store(threadCpuSeconds(), std::memory_order_relaxed);
+  }
+  // Tell everyone the server goes away, so clients need not wait for their time-out, nor try to
+  // come back.
+  wire::PacketWriter goodbye;
+  goodbye.Add(ServerMessage(msg::Disconnected{DisconnectCause::ConnectionLost, "the room server stopped"}));
+  for (auto& [enet, peer] : peers_) {
+    enet_peer_send(enet, wire::CHANNEL_RELIABLE,
+                   enet_packet_create(goodbye.bytes().data(), goodbye.size(), ENET_PACKET_FLAG_RELIABLE));
+  }
+  // Each peer's goodbye goes before its disconnect; a short wait lets them arrive.
+  for (auto& [enet, peer] : peers_) enet_peer_disconnect_later(enet, wire::DISCONNECT_FINAL);
+  const double until = now() + 0.3;
+  ENetEvent event;
+  while (!peers_.empty() && now() < until) {
+    if (enet_host_service(host_, &event, 5) > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) peers_.erase(event.peer);
+  }
+  for (auto& [enet, peer] : peers_) enet_peer_disconnect_now(enet, wire::DISCONNECT_FINAL);
+  enet_host_flush(host_);
+}
+
+void RoomWorker::serviceFor(int milliseconds) {
+  ENetEvent event;
+  int result = enet_host_service(host_, &event, static_cast<enet_uint32>(milliseconds));
+  while (result > 0) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        onConnect(event.peer);
+        break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        onReceive(event.peer, *event.packet);
+        enet_packet_destroy(event.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        onDisconnect(event.peer);
+        break;
+      case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+    result = enet_host_check_events(host_, &event);
+  }
+}
+
+void RoomWorker::onConnect(ENetPeer* enet) {
+  enet_peer_timeout(enet, 0, static_cast<enet_uint32>(settings_.peerTimeoutMs / 2),
+                    static_cast<enet_uint32>(settings_.peerTimeoutMs));
+  auto peer = std::unique_ptr<Peer>(new Peer{enet, addressOf(enet), 0, false, false,
+                                             RateBucket(settings_.eventsPerSecond, settings_.eventsPerSecond * 2),
+                                             RateBucket(settings_.statesPerSecond, settings_.statesPerSecond * 2),
+                                             RateBucket(settings_.requestsPerSecond, settings_.requestsPerSecond * 2),
+                                             0,
+                                             0.0,
+                                             {},
+                                             {}});
+  enet->data = peer.get();
+  peers_[enet] = std::move(peer);
+}
+
+void RoomWorker::onReceive(ENetPeer* enet, const ENetPacket& packet) {
+  auto it = peers_.find(enet);
+  if (it == peers_.end() || it->second->closing) return;
+  Peer& peer = *it->second;
+  stats_.bytesIn.fetch_add(packet.dataLength, std::memory_order_relaxed);
+  auto messages = wire::DecodeClientPacket({packet.data, packet.dataLength});
+  if (!messages) return close(peer, messages.error());
+  for (wire::ClientMessage& message : *messages) {
+    if (peer.closing) return;
+    stats_.messagesIn.fetch_add(1, std::memory_order_relaxed);
+    if (!withinBudget(peer, message)) continue;
+    handle(peer, message);
+  }
+}
+
+bool RoomWorker::withinBudget(Peer& peer, const wire::ClientMessage& message) {
+  const double t = now();
+  bool ok = true;
+  if (std::holds_alternative<wire::req::RaiseEvent>(message)) {
+    ok = peer.eventBudget.Take(t);
+  } else if (std::holds_alternative<wire::req::SendState>(message)) {
+    ok = peer.stateBudget.Take(t);
+  } else {
+    ok = peer.requestBudget.Take(t);
+  }
+  if (ok) return true;
+  // Counted over one-second windows: a peer that keeps flooding is closed, one that bursts is not.
+  if (t - peer.overBudgetSince >= 1.0) {
+    peer.overBudgetSince = t;
+    peer.overBudget = 0;
+  }
+  if (peer.overBudget++ == 0) {
+    log_.Warn("rate_limited", {{"worker", index_}, {"peer", peer.address}, {"kind", wire::KindName(message)}});
+  }
+  if (peer.overBudget > settings_.maxOverBudget) close(peer, "went on far over its message budget");
+  return false;
+}
+
+void RoomWorker::handle(Peer& peer, wire::ClientMessage& message) {
+  using namespace wire::req;
+  LocalRoomHub& hub = *hub_;
+  if (peer.client == 0) {
+    if (auto* hello = std::get_if<Hello>(&message)) {
+      peer.client = hub.Attach();
+      peerOfClient_[peer.client] = &peer;
+      ConnectSettings settings;
+      settings.nickname = hello->nickname;
+      settings.gameVersion = hello->gameVersion;
+      settings.allowMasterKick = hello->allowMasterKick;
+      hub.Connect(peer.client, settings);
+      return;
+    }
+    if (auto* rejoin = std::get_if<Rejoin>(&message)) {
+      const int client = hub.ClientOfToken(rejoin->token);
+      if (client != 0 && !hub.suspended(client)) {
+        // The client saw its connection die before this side did: the old one is dead, take it over.
+        if (auto old = peerOfClient_.find(client); old != peerOfClient_.end()) {
+          Peer* stale = old->second;
+          peerOfClient_.erase(old);
+          stale->client = 0;
+          stale->closing = true;
+          enet_peer_disconnect_now(stale->enet, wire::DISCONNECT_FINAL);
+          peers_.erase(stale->enet);
+        }
+        hub.Suspend(client);
+      }
+      if (client == 0 || !hub.suspended(client) || rejoin->gameVersion != settings_.gameVersion) {
+        peer.first.push_back(msg::Disconnected{DisconnectCause::Refused, "the place in the room was given up"});
+        log_.Info("rejoin_refused", {{"worker", index_}, {"peer", peer.address}});
+        peer.closing = true;
+        return;
+      }
+      held_.erase(client);
+      peer.client = client;
+      peerOfClient_[client] = &peer;
+      peer.first.push_back(msg::Connected{now()});
+      hub.Resume(client);
+      log_.Info("rejoined", {{"worker", index_}, {"peer", peer.address}});
+      return;
+    }
+    return close(peer, std::string("expected hello, got ") + wire::KindName(message));
+  }
+  const int c = peer.client;
+  std::visit(
+      [&](auto& m) {
+        using T = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<T, Hello> || std::is_same_v<T, Rejoin>) {
+          close(peer, "a second hello");
+        } else if constexpr (std::is_same_v<T, Bye>) {
+          peer.said_bye = true;
+          hub.Disconnect(c);
+        } else if constexpr (std::is_same_v<T, SetNickname>) {
+          hub.SetNickname(c, m.nickname);
+        } else if constexpr (std::is_same_v<T, JoinLobby>) {
+          hub.JoinLobby(c, m.lobby);
+        } else if constexpr (std::is_same_v<T, LeaveLobby>) {
+          hub.LeaveLobby(c);
+        } else if constexpr (std::is_same_v<T, CreateRoom>) {
+          hub.CreateRoom(c, m.name, m.options);
+        } else if constexpr (std::is_same_v<T, JoinRoom>) {
+          hub.JoinRoom(c, m.name, m.password);
+        } else if constexpr (std::is_same_v<T, JoinRandom>) {
+          hub.JoinRandomRoom(c, m.expected);
+        } else if constexpr (std::is_same_v<T, LeaveRoom>) {
+          hub.LeaveRoom(c);
+        } else if constexpr (std::is_same_v<T, SetPlayerProperties>) {
+          hub.SetPlayerProperties(c, m.changed);
+        } else if constexpr (std::is_same_v<T, SetRoomProperties>) {
+          hub.SetRoomProperties(c, m.changed);
+        } else if constexpr (std::is_same_v<T, SetRoomOpen>) {
+          hub.SetRoomOpen(c, m.open);
+        } else if constexpr (std::is_same_v<T, SetRoomListed>) {
+          hub.SetRoomListed(c, m.listed);
+        } else if constexpr (std::is_same_v<T, Kick>) {
+          hub.KickPlayer(c, m.actor);
+        } else if constexpr (std::is_same_v<T, LoadScene>) {
+          hub.LoadScene(c, m.scene);
+        } else if constexpr (std::is_same_v<T, RaiseEvent>) {
+          hub.RaiseEvent(c, m.code, m.value, m.options);
+        } else if constexpr (std::is_same_v<T, CreateObject>) {
+          hub.CreateObject(c, m.object.templateName, m.object.position, m.object.rotation, m.roomObject,
+                           m.object.viewId);
+        } else if constexpr (std::is_same_v<T, DestroyObject>) {
+          hub.DestroyObject(c, m.viewId);
+        } else if constexpr (std::is_same_v<T, SendState>) {
+          relayState(c, m);
+        }
+      },
+      message);
+}
+
+void RoomWorker::relayState(int client, const wire::req::SendState& state) {
+  // The hot path: a sample is checked and encoded once, then copied to each other player of the
+  // room; a sample racing its object's removal or a master switch is dropped, as in the room logic.
+  const LocalRoom* room = hub_->StateRoom(client, state.viewId);
+  if (!room) return;
+  scratch_.clear();
+  wire::EncodeState(state.viewId, state.values, scratch_);
+  for (const auto& [actor, other] : room->clientsByActor()) {
+    if (other == client) continue;
+    auto it = peerOfClient_.find(other);
+    if (it == peerOfClient_.end()) continue;
+    std::vector<std::uint8_t>& due = it->second->dueStates;
+    due.insert(due.end(), scratch_.begin(), scratch_.end());
+    stats_.messagesOut.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void RoomWorker::close(Peer& peer, const std::string& reason) {
+  if (peer.closing) return;
+  log_.Warn("peer_closed", {{"worker", index_}, {"peer", peer.address}, {"reason", reason}});
+  peer.closing = true;
+  peer.first.clear();
+  if (peer.client != 0) {
+    hub_->Detach(peer.client);
+    peerOfClient_.erase(peer.client);
+    peer.client = 0;
+  }
+  enet_peer_disconnect(peer.enet, wire::DISCONNECT_FINAL);
+}
+
+void RoomWorker::onDisconnect(ENetPeer* enet) {
+  auto it = peers_.find(enet);
+  if (it == peers_.end()) return;
+  Peer& peer = *it->second;
+  if (peer.client != 0) {
+    peerOfClient_.erase(peer.client);
+    if (!peer.said_bye && settings_.rejoinWindowMs > 0 && hub_->isInRoom(peer.client)) {
+      // The room hears nothing yet: the player may come back with its token.
+      hub_->Suspend(peer.client);
+      held_[peer.client] = now() + settings_.rejoinWindowMs / 1000.0;
+      log_.Info("connection_dropped", {{"worker", index_}, {"peer", peer.address}, {"held_ms", settings_.rejoinWindowMs}});
+    } else {
+      hub_->Detach(peer.client);
+    }
+  }
+  enet->data = nullptr;
+  peers_.erase(it);
+}
+
+void RoomWorker::expireHeldPlaces() {
+  const double t = now();
+  for (auto it = held_.begin(); it != held_.end();) {
+    if (it->second <= t) {
+      if (hub_->suspended(it->first)) hub_->Detach(it->first);
+      it = held_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RoomWorker::tick() {
+  expireHeldPlaces();
+  for (auto& [enet, peer] : peers_) flushPeer(*peer);
+  enet_host_flush(host_);
+  if (now() >= nextPublish_) {
+    nextPublish_ = now() + PUBLISH_INTERVAL;
+    publish();
+  }
+}
+
+void RoomWorker::flushPeer(Peer& peer) {
+  std::vector<ServerMessage> due;
+  if (peer.client != 0) due = hub_->TakeMessages(peer.client);
+  if (due.empty() && peer.first.empty() && peer.dueStates.empty()) return;
+  bool anyReliable = !peer.first.empty();
+  bool disconnects = false;
+  for (const ServerMessage& m : due) {
+    if (!unreliable(m)) anyReliable = true;
+    if (std::holds_alternative<msg::Disconnected>(m)) disconnects = true;
+  }
+  auto sendPacket = [&](wire::PacketWriter& writer, bool reliable) {
+    if (writer.empty()) return;
+    const auto bytes = writer.Take();
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    stats_.bytesOut.fetch_add(bytes.size(), std::memory_order_relaxed);
+    enet_peer_send(peer.enet, reliable ? wire::CHANNEL_RELIABLE : wire::CHANNEL_STATE, packet);
+  };
+  wire::PacketWriter writer;
+  for (const ServerMessage& m : peer.first) writer.Add(m);
+  peer.first.clear();
+  for (const ServerMessage& m : due) {
+    writer.Add(m);
+    stats_.messagesOut.fetch_add(1, std::memory_order_relaxed);
+    // Everything rides the reliable packet when one is due anyway; samples alone go unreliable.
+    if (!anyReliable && writer.size() > MAX_UNRELIABLE_PACKET) sendPacket(writer, false);
+  }
+  if (anyReliable) {
+    writer.AddStates(now(), peer.dueStates);
+  } else {
+    // Unreliable packets are cut at message boundaries below the size limit.
+    std::size_t from = 0;
+    const std::vector<std::uint8_t>& all = peer.dueStates;
+    while (from < all.size()) {
+      std::size_t to = from;
+      while (to < all.size()) {
+        const std::size_t length = all[to + 1] | (all[to + 2] << 8);
+        const std::size_t next = to + wire::MESSAGE_HEAD_SIZE + length;
+        if (to > from && writer.size() + (next - from) > MAX_UNRELIABLE_PACKET) break;
+        to = next;
+      }
+      writer.AddStates(now(), std::vector<std::uint8_t>(all.begin() + static_cast<std::ptrdiff_t>(from),
+                                                        all.begin() + static_cast<std::ptrdiff_t>(to)));
+      sendPacket(writer, false);
+      from = to;
+    }
+  }
+  peer.dueStates.clear();
+  sendPacket(writer, anyReliable);
+  if (disconnects || peer.closing) {
+    // The refusal or kick reaches the client before the connection closes.
+    if (peer.client != 0) {
+      hub_->Detach(peer.client);
+      peerOfClient_.erase(peer.client);
+      peer.client = 0;
+    }
+    peer.closing = true;
+    enet_peer_disconnect_later(peer.enet, wire::DISCONNECT_FINAL);
+  }
+}
+
+void RoomWorker::publish() {
+  std::vector<DirectoryEntry> rooms;
+  int players = 0;
+  for (const std::string& name : hub_->roomNames()) rooms.push_back(DirectoryEntry{name, index_});
+  for (const auto& [enet, peer] : peers_) players += peer->client != 0 ? 1 : 0;
+  stats_.players.store(players, std::memory_order_relaxed);
+  stats_.rooms.store(static_cast<int>(rooms.size()), std::memory_order_relaxed);
+  directory_.Publish(index_, players, std::move(rooms));
+}
+
+}  // namespace cw::rooms

@@ -1,0 +1,124 @@
+#pragma once
+// One worker: a thread with its own ENet host and its own rooms. It reads every packet with
+// bounds, hands the requests to its rooms, and at each tick sends every peer one packet with
+// all that is due to it.
+#include <enet/enet.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "json_log.hpp"
+#include "platform/net/local_room_hub.hpp"
+#include "platform/net/room_wire.hpp"
+#include "rate_bucket.hpp"
+#include "room_directory.hpp"
+
+namespace cw::rooms {
+
+struct WorkerSettings {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 7777;
+  std::string gameVersion = "1";
+  int maxPeers = 4000;
+  int tickMs = 5;
+  // A peer silent this long is gone (ENet's time-out).
+  int peerTimeoutMs = 8000;
+  // How long a dropped player's place is kept for it to come back with its token.
+  int rejoinWindowMs = 20000;
+  double eventsPerSecond = 240;
+  double statesPerSecond = 240;
+  double requestsPerSecond = 60;
+  // Messages over its budgets a peer may send within a second before it is closed.
+  int maxOverBudget = 2000;
+  // Socket buffers: room for the datagrams of a few ticks from every player, no more, so that an
+  // overloaded worker drops samples rather than delivering them late (the system may cap it,
+  // net.core.rmem_max).
+  int socketBufferBytes = 1 << 20;
+};
+
+// Counters the stats line reads from another thread.
+struct WorkerStats {
+  std::atomic<std::uint64_t> messagesIn{0};
+  std::atomic<std::uint64_t> messagesOut{0};
+  std::atomic<std::uint64_t> bytesIn{0};
+  std::atomic<std::uint64_t> bytesOut{0};
+  std::atomic<int> players{0};
+  std::atomic<int> rooms{0};
+  std::atomic<double> cpuSeconds{0.0};
+};
+
+class RoomWorker {
+ public:
+  RoomWorker(int index, WorkerSettings settings, RoomDirectory& directory, JsonLog& log);
+  ~RoomWorker();
+  RoomWorker(const RoomWorker&) = delete;
+  RoomWorker& operator=(const RoomWorker&) = delete;
+
+  // Binds the host; false (with a log line) when the address cannot be had.
+  bool Bind();
+  // The port the host is bound to (the chosen one when asked for port 0).
+  std::uint16_t port() const { return port_; }
+  void Start();
+  void Stop();
+  const WorkerStats& stats() const { return stats_; }
+
+ private:
+  struct Peer {
+    ENetPeer* enet = nullptr;
+    std::string address;
+    int client = 0;
+    bool closing = false;
+    bool said_bye = false;
+    RateBucket eventBudget;
+    RateBucket stateBudget;
+    RateBucket requestBudget;
+    int overBudget = 0;
+    double overBudgetSince = 0.0;
+    // Sent before anything the rooms have for the peer this tick.
+    std::vector<ServerMessage> first;
+    // State samples due to the peer, already encoded: a sample is encoded once for its room.
+    std::vector<std::uint8_t> dueStates;
+  };
+
+  void run();
+  void serviceFor(int milliseconds);
+  void onConnect(ENetPeer* peer);
+  void onReceive(ENetPeer* peer, const ENetPacket& packet);
+  void onDisconnect(ENetPeer* peer);
+  void handle(Peer& peer, wire::ClientMessage& message);
+  bool withinBudget(Peer& peer, const wire::ClientMessage& message);
+  void relayState(int client, const wire::req::SendState& state);
+  // Logs the reason and closes the peer; its player does not keep its place.
+  void close(Peer& peer, const std::string& reason);
+  void tick();
+  void flushPeer(Peer& peer);
+  void expireHeldPlaces();
+  void publish();
+  double now() const;
+
+  int index_;
+  WorkerSettings settings_;
+  RoomDirectory& directory_;
+  JsonLog& log_;
+  ENetHost* host_ = nullptr;
+  std::uint16_t port_ = 0;
+  std::unique_ptr<LocalRoomHub> hub_;
+  std::map<ENetPeer*, std::unique_ptr<Peer>> peers_;
+  std::unordered_map<int, Peer*> peerOfClient_;
+  std::vector<std::uint8_t> scratch_;
+  // Players whose connection dropped, by client, with the time their place is given up.
+  std::map<int, double> held_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  WorkerStats stats_;
+  double nextPublish_ = 0.0;
+  std::uint64_t startedAt_ = 0;
+};
+
+}  // namespace cw::rooms

@@ -1,0 +1,150 @@
+#pragma once
+// The room server's wire format, shared by the server (server/rooms/) and the game's client.
+// docs/protocol.md describes the same bytes for people.
+//
+// A packet is a header, 'C' 'W' and the protocol version, followed by messages, each a kind
+// byte, a little-endian 16-bit body length and the body. Client messages are at most
+// MAX_CLIENT_MESSAGE bytes; a packet that breaks any rule is refused as a whole.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/net/realtime_messages.hpp"
+#include "platform/result.hpp"
+
+namespace cw::wire {
+
+inline constexpr std::uint8_t PROTOCOL_VERSION = 1;
+inline constexpr std::size_t HEADER_SIZE = 3;
+inline constexpr std::size_t MESSAGE_HEAD_SIZE = 3;
+// A client message body above this is refused and its peer closed.
+inline constexpr std::size_t MAX_CLIENT_MESSAGE = 4096;
+// A client packet carries at most this many messages.
+inline constexpr std::size_t MAX_CLIENT_MESSAGES_PER_PACKET = 64;
+inline constexpr std::size_t MAX_CLIENT_PACKET = HEADER_SIZE + 4 * (MESSAGE_HEAD_SIZE + MAX_CLIENT_MESSAGE);
+inline constexpr std::size_t MAX_STRING = 1024;
+inline constexpr std::size_t MAX_TABLE_ENTRIES = 64;
+inline constexpr std::size_t MAX_ARRAY = 512;
+inline constexpr std::size_t MAX_STATE_VALUES = 64;
+// Actor numbers own view ids actor * VIEW_IDS_PER_ACTOR + 1 and up, so a client names its
+// objects itself without asking the server.
+inline constexpr int VIEW_IDS_PER_ACTOR = 1000;
+
+// ENet channels.
+inline constexpr std::uint8_t CHANNEL_RELIABLE = 0;
+inline constexpr std::uint8_t CHANNEL_STATE = 1;
+inline constexpr std::size_t CHANNEL_COUNT = 2;
+// The data of an ENet disconnect the server sends when it closes a connection on purpose: the
+// client must not try to come back. A time-out carries 0.
+inline constexpr std::uint32_t DISCONNECT_FINAL = 1;
+
+namespace req {
+struct Hello {
+  std::string gameVersion;
+  std::string nickname;
+  bool allowMasterKick = true;
+};
+// Back into the room the token was given for, after the connection dropped.
+struct Rejoin {
+  std::string token;
+  std::string gameVersion;
+};
+// A clean goodbye: the player's place is not held.
+struct Bye {};
+struct SetNickname {
+  std::string nickname;
+};
+struct JoinLobby {
+  std::string lobby;
+};
+struct LeaveLobby {};
+struct CreateRoom {
+  std::string name;
+  RoomOptions options;
+};
+struct JoinRoom {
+  std::string name;
+  std::string password;
+};
+struct JoinRandom {
+  PropertyTable expected;
+};
+struct LeaveRoom {};
+struct SetPlayerProperties {
+  PropertyTable changed;
+};
+struct SetRoomProperties {
+  PropertyTable changed;
+};
+struct SetRoomOpen {
+  bool open = true;
+};
+struct SetRoomListed {
+  bool listed = true;
+};
+struct Kick {
+  std::int32_t actor = 0;
+};
+struct LoadScene {
+  std::string scene;
+};
+struct RaiseEvent {
+  std::uint8_t code = 0;
+  EventOptions options;
+  NetValue value;
+};
+struct CreateObject {
+  NetObject object;
+  bool roomObject = false;
+};
+struct DestroyObject {
+  std::int32_t viewId = 0;
+};
+struct SendState {
+  std::int32_t viewId = 0;
+  std::vector<NetValue> values;
+};
+}  // namespace req
+
+using ClientMessage =
+    std::variant<req::Hello, req::Rejoin, req::Bye, req::SetNickname, req::JoinLobby, req::LeaveLobby,
+                 req::CreateRoom, req::JoinRoom, req::JoinRandom, req::LeaveRoom, req::SetPlayerProperties,
+                 req::SetRoomProperties, req::SetRoomOpen, req::SetRoomListed, req::Kick, req::LoadScene,
+                 req::RaiseEvent, req::CreateObject, req::DestroyObject, req::SendState>;
+
+// Appends messages to a packet; the header is written on the first one.
+class PacketWriter {
+ public:
+  void Add(const ClientMessage& message);
+  void Add(const ServerMessage& message);
+  // State samples encoded once for many packets (EncodeState), at the server time given.
+  void AddStates(double serverTime, const std::vector<std::uint8_t>& encoded);
+  bool empty() const { return bytes_.empty(); }
+  std::size_t size() const { return bytes_.size(); }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  std::vector<std::uint8_t> Take();
+
+ private:
+  void begin(std::uint8_t kind);
+  void end();
+  std::vector<std::uint8_t> bytes_;
+  std::size_t bodyAt_ = 0;
+  // State samples carry no time of their own: a clock message before them gives it.
+  bool clockWritten_ = false;
+  double clock_ = 0.0;
+};
+
+// Appends the state message as a packet carries it, without the packet header.
+void EncodeState(int viewId, const std::vector<NetValue>& values, std::vector<std::uint8_t>& out);
+
+// Every message of a packet, or the first rule it breaks.
+Result<std::vector<ClientMessage>> DecodeClientPacket(std::span<const std::uint8_t> packet);
+Result<std::vector<ServerMessage>> DecodeServerPacket(std::span<const std::uint8_t> packet);
+
+// The kind name of a message, for log lines.
+const char* KindName(const ClientMessage& message);
+
+}  // namespace cw::wire

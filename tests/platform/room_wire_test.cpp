@@ -1,0 +1,95 @@
+// The room wire format: every message reads back as it was written, and the bytes are the
+// little-endian layout the protocol document gives.
+#include <gtest/gtest.h>
+
+#include "platform/net/room_wire.hpp"
+
+namespace cw::wire {
+namespace {
+
+template <class Message, class Decode>
+void expectRoundTrip(const std::vector<Message>& messages, Decode decode) {
+  PacketWriter writer;
+  for (const Message& m : messages) writer.Add(m);
+  auto decoded = decode(writer.bytes());
+  ASSERT_TRUE(decoded) << decoded.error();
+  ASSERT_EQ(decoded->size(), messages.size());
+  PacketWriter again;
+  for (const Message& m : *decoded) again.Add(m);
+  EXPECT_EQ(again.bytes(), writer.bytes());
+  for (std::size_t i = 0; i < messages.size(); ++i) EXPECT_EQ((*decoded)[i].index(), messages[i].index()) << i;
+}
+
+const PropertyTable EVERY_TYPE{{"b", true},
+                               {"i", std::int32_t{-7}},
+                               {"f", 2.5f},
+                               {"s", std::string("text")},
+                               {"v", glm::vec3(1, 2, 3)},
+                               {"q", glm::quat(0.5f, 0.5f, 0.5f, 0.5f)},
+                               {"a", std::vector<std::int32_t>{1, 2, 3}}};
+
+TEST(RoomWire, EveryRequestReadsBackAsWritten) {
+  RoomOptions options{6, false, true, EVERY_TYPE, "secret"};
+  NetObject object{2001, "Player", 2, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0)};
+  const std::vector<ClientMessage> all{
+      req::Hello{"1", "ann", false}, req::Rejoin{"token", "1"}, req::Bye{}, req::SetNickname{"bob"},
+      req::JoinLobby{"customLobby"}, req::LeaveLobby{}, req::CreateRoom{"room", options},
+      req::JoinRoom{"ab", "c"}, req::JoinRandom{EVERY_TYPE}, req::LeaveRoom{}, req::SetPlayerProperties{EVERY_TYPE},
+      req::SetRoomProperties{{{"x", 1}}}, req::SetRoomOpen{false}, req::SetRoomListed{true}, req::Kick{3},
+      req::LoadScene{"CubeworthPlays"}, req::RaiseEvent{101, {EventTarget::MasterClient, false}, true},
+      req::CreateObject{object, true}, req::DestroyObject{2001}, req::SendState{2001, {glm::vec3(1), 3, true}}};
+  ASSERT_EQ(all.size(), std::variant_size_v<ClientMessage>);
+  expectRoundTrip(all, [](const auto& b) { return DecodeClientPacket(b); });
+
+  PacketWriter w;
+  w.Add(ClientMessage(req::CreateRoom{"room", options}));
+  const auto decoded = DecodeClientPacket(w.bytes());
+  const auto& create = std::get<req::CreateRoom>((*decoded)[0]);
+  EXPECT_EQ(create.options.password, "secret");
+  EXPECT_EQ(create.options.maxPlayers, 6);
+  EXPECT_FALSE(create.options.isOpen);
+  EXPECT_EQ(create.options.properties, EVERY_TYPE);
+}
+
+TEST(RoomWire, EveryServerMessageReadsBackAsWritten) {
+  NetRoom room;
+  room.name = "r";
+  room.lobby = "customLobby";
+  room.maxPlayers = 4;
+  room.properties = EVERY_TYPE;
+  room.players[1] = NetPlayer{1, "ann", {{"Skin", 2}}};
+  room.players[3] = NetPlayer{3, "cat", {}};
+  room.masterActor = 1;
+  room.scene = "CubeworthPlays";
+  room.objects[1001] = NetObject{1001, "Player", 1, glm::vec3(1), glm::quat(1, 0, 0, 0)};
+  const std::vector<ServerMessage> all{
+      msg::Connected{12.5}, msg::Disconnected{DisconnectCause::Kicked, "why"}, msg::LobbyJoined{"l"}, msg::LobbyLeft{},
+      msg::RoomList{{RoomListEntry{"a", 2, 4, true, false}, RoomListEntry{"b", 0, 0, false, true}}},
+      msg::RoomJoined{room, 3, "tok", true}, msg::RoomLeft{},
+      msg::RoomFailed{msg::RoomRequest::JoinRandom, RoomRefusal::NoMatch, "none"}, msg::PlayerEntered{room.players[3]},
+      msg::PlayerLeft{3}, msg::MasterSwitched{3}, msg::PlayerPropertiesChanged{1, EVERY_TYPE},
+      msg::RoomPropertiesChanged{{{"k", 1}}}, msg::RoomStateChanged{false, true},
+      msg::EventReceived{NetEvent{44, std::int32_t{3}, 1, 99.25}, true}, msg::ObjectCreated{room.objects[1001]},
+      msg::ObjectDestroyed{1001}, msg::StateReceived{1001, {glm::vec3(2), 1.5f}, 7.0}, msg::SceneLoad{"Stillfield"}};
+  ASSERT_EQ(all.size(), std::variant_size_v<ServerMessage>);
+  expectRoundTrip(all, [](const auto& b) { return DecodeServerPacket(b); });
+
+  PacketWriter w;
+  w.Add(ServerMessage(msg::RoomJoined{room, 3, "tok", true}));
+  w.Add(ServerMessage(msg::StateReceived{1001, {1.5f}, 7.0}));
+  const auto decoded = DecodeServerPacket(w.bytes());
+  const auto& joined = std::get<msg::RoomJoined>((*decoded)[0]);
+  EXPECT_EQ(joined.room.players.at(1).properties, room.players[1].properties);
+  EXPECT_EQ(joined.room.objects.size(), 1u);
+  EXPECT_EQ(joined.room.scene, "CubeworthPlays");
+  EXPECT_EQ(std::get<msg::StateReceived>((*decoded)[1]).serverTime, 7.0) << "the packet's clock gives the time";
+}
+
+TEST(RoomWire, BytesAreLittleEndianWithAHeaderAndALengthPerMessage) {
+  PacketWriter w;
+  w.Add(ClientMessage(req::Kick{0x01020304}));
+  EXPECT_EQ(w.bytes(), (std::vector<std::uint8_t>{'C', 'W', 1, 14, 4, 0, 4, 3, 2, 1}));
+}
+
+}  // namespace
+}  // namespace cw::wire
