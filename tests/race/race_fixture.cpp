@@ -24,7 +24,10 @@ void RaceTest::startRace(const std::string& level, int levelIndex, RaceClient* l
     c->gm()->ID = levelIndex;
     c->gm()->setSkinIndex = c->skin;
   }
-  clients_[0]->net().CreateRoom("race", RoomOptions{8, true, true, {{"LN", level}, {"ID", std::int32_t{levelIndex}}}});
+  RoomOptions options;
+  options.maxPlayers = 8;
+  options.properties = {{"LN", level}, {"ID", std::int32_t{levelIndex}}};
+  clients_[0]->net().CreateRoom("race", options);
   frames(settle);
   for (std::size_t i = 1; i < clients_.size(); ++i) {
     clients_[i]->net().JoinRoom("race", "");

@@ -4,7 +4,9 @@
 // the play scene through the service, as the lobby's play button does; everyone follows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <set>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "game/scene_names.hpp"
 #include "game/start_game_panel.hpp"
 #include "platform/headless_runner.hpp"
+#include "platform/net/enet_room_service.hpp"
 #include "platform/net/local_room_service.hpp"
 #include "platform/net/network_objects.hpp"
 #include "platform/net/realtime_service.hpp"
@@ -47,9 +50,14 @@ struct Link {
 };
 
 struct RaceClient {
-  RaceClient(LocalRoomHub& hub, std::string nick, int skinIndex, Link link = {})
+  // server: the address of a real room server to play on; empty plays on the hub.
+  RaceClient(LocalRoomHub& hub, std::string nick, int skinIndex, Link link = {}, const std::string& server = "")
       : nickname(std::move(nick)), skin(skinIndex), runner(EngineConfig{dir.path(), DefaultAssetDirectory()}) {
-    if (link.delay > 0.0 || link.loss > 0.0) {
+    if (!server.empty()) {
+      EnetRoomSettings settings;
+      settings.address = server;
+      net_ = &InstallEnetRoomService(engine(), settings).service;
+    } else if (link.delay > 0.0 || link.loss > 0.0) {
       auto lossy = std::make_unique<LossyRoomService>(engine(), hub, link.delay, link.loss, 7u + hub.roomNames().size());
       hubId = lossy->clientId();
       net_ = engine().SetService<RealtimeService>(std::move(lossy));
@@ -110,7 +118,7 @@ inline Texts placingOf(RaceClient& c) {
 class RaceTest : public ::testing::Test {
  protected:
   RaceClient& add(std::string nickname, int skin = 0, Link link = {}) {
-    clients_.push_back(std::make_unique<RaceClient>(hub, std::move(nickname), skin, link));
+    clients_.push_back(std::make_unique<RaceClient>(hub, std::move(nickname), skin, link, serverAddress));
     return *clients_.back();
   }
   void frames(int n = 1) {
@@ -119,6 +127,8 @@ class RaceTest : public ::testing::Test {
         if (!paused.count(c.get())) c->runner.RunFrames(1);
       }
       notePanels();
+      // Over a real socket the packets need a moment of real time.
+      if (!serverAddress.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   // Runs frames until done() or the limit; true when done.
@@ -153,6 +163,8 @@ class RaceTest : public ::testing::Test {
 
   // Clients whose game stands still (a slow machine still loading the level).
   std::set<RaceClient*> paused;
+  // A real room server's address, for the clients added from now on; empty: the hub.
+  std::string serverAddress;
   double clock = 100.0;
   LocalRoomHub hub{LocalRoomHub::Settings{"1", [this] { return clock; }}};
 
