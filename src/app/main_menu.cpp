@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/main_menu_library.hpp"
+#include "app/main_menu_lobby.hpp"
 #include "app/main_menu_names.hpp"
 #include "app/main_menu_sharing.hpp"
 #include "app/main_menu_stage.hpp"
@@ -41,6 +42,7 @@ void BuildMainMenu(Engine& engine) {
   }
   if (!mainPanel) return;
   BuildSharingWindows(engine, mainPanel);
+  BuildLobbyWindows(engine, mainPanel, figureData);
 
   MenuWindow* levelWindow = levels ? levels->gameObject()->GetComponent<MenuWindow>() : nullptr;
   BindButton(mainPanel, MainMenuParts::PlayButton, [levelWindow] {

@@ -46,8 +46,8 @@ inline constexpr const char* Coins = "Coins";
 inline constexpr const char* CoinsAmount = "Coins/Amount";
 inline constexpr const char* Reward = "Reward";
 inline constexpr const char* RewardButton = "Reward/Watch";
-// Empty places kept for the panels that come later.
-inline constexpr const char* FreePlaces[] = {"Online"};
+// Opens the race lobby.
+inline constexpr const char* OnlineButton = "Online";
 inline constexpr const char* MyLevelsButton = "Buttons/MyLevels";
 
 // created_levels.json and its entry

@@ -7,6 +7,7 @@
 #include "app/menu_window.hpp"
 #include "game/character_model.hpp"
 #include "game/option_panel.hpp"
+#include "game/skin_swatch.hpp"
 #include "platform/engine.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/ui/button.hpp"
@@ -22,27 +23,6 @@
 
 namespace cw {
 namespace {
-
-const ModelNode* findNode(const ModelNode& node, const std::string& name) {
-  if (node.name == name) return &node;
-  for (const ModelNode& child : node.children) {
-    if (const ModelNode* found = findNode(child, name)) return found;
-  }
-  return nullptr;
-}
-
-// The slot's little figure takes the skin's shirt and the last thing on its head (a hat or a
-// helmet when it has one), so the slots tell the skins apart before any is tried on.
-void paintSwatch(GameObject* slot, const CharacterSkin& skin) {
-  const ModelNode* torso = findNode(skin.model, "Torso");
-  const ModelNode* head = findNode(skin.model, "Head");
-  if (auto* body = FindUiComponent<UiImage>(slot, MainMenuParts::SlotSwatch); body && torso && !torso->boxes.empty()) {
-    body->color = torso->boxes.front().color;
-  }
-  if (auto* top = FindUiComponent<UiImage>(slot, MainMenuParts::SlotSwatchHead); top && head && !head->boxes.empty()) {
-    top->color = head->boxes.back().color;
-  }
-}
 
 // The preset in use stands out among the quality buttons.
 void markQuality(GameObject* buttons, int chosen, Engine& engine) {
@@ -79,7 +59,8 @@ Shop* BuildShopWindow(Engine& engine, const CharacterModelData* figures, const M
       slot->SetParent(shop->slotsPanel, false);
       const CharacterSkin& skin = figures->skins[static_cast<std::size_t>(i)];
       if (auto* name = FindUiComponent<TextLabel>(slot, MainMenuParts::SlotName)) name->text = skin.name;
-      paintSwatch(slot, skin);
+      PaintSwatch(SwatchOf(skin), FindUiComponent<UiImage>(slot, MainMenuParts::SlotSwatch),
+                  FindUiComponent<UiImage>(slot, MainMenuParts::SlotSwatchHead));
       BindButton(slot, "", [shop, i] { shop->SkinSelection(i); });
     }
   }

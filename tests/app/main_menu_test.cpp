@@ -96,11 +96,7 @@ TEST_F(MainMenuTest, BuildsEveryWindowAndTheStageWithoutLayoutErrors) {
     EXPECT_NE(engine().Find(window), nullptr) << window;
   }
   GameObject* panel = engine().Find(MainMenuWindows::Main);
-  for (const char* place : MainMenuParts::FreePlaces) {
-    GameObject* element = FindUiElement(panel, place);
-    ASSERT_NE(element, nullptr) << place;
-    EXPECT_FALSE(element->activeSelf()) << place << " waits hidden for its panel";
-  }
+  EXPECT_NE(FindUiComponent<Button>(panel, MainMenuParts::OnlineButton), nullptr) << "the race lobby's button";
   EXPECT_NE(engine().Find(ObjectNames::MainCamera), nullptr);
   GameObject* figure = engine().Find(MainMenuObjects::MenuFigure);
   ASSERT_NE(figure, nullptr);
