@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const Picture& picture : pictures) files.push_back(picture.file);
   // The folder's data files, authored by hand, are listed after the pictures.
-  for (const char* data : {"onscreen_layout.json", "theme.json", "window_animations.json", "editor_controls.json"}) files.push_back(data);
+  for (const char* data : {"onscreen_layout.json", "theme.json", "window_animations.json", "editor_controls.json",
+                           "start_panel_animations.json"}) files.push_back(data);
   return cw::tools::WriteManifest(outDir, files) ? 0 : 1;
 }

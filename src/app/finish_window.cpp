@@ -2,6 +2,7 @@
 
 #include "game/finish_screen.hpp"
 #include "game/finish_screen_button.hpp"
+#include "game/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_find.hpp"
@@ -30,7 +31,15 @@ FinishWindowParts BuildFinishWindow(Engine& engine, GameObject* character) {
   BindButton(root, "Panel/Buttons/Next", [buttons] { buttons->NextLevelButton(); });
   BindButton(root, "Panel/Buttons/Restart", [buttons] { buttons->RestartButton(); });
   BindButton(root, "Panel/Buttons/Checkpoint", [buttons] { buttons->RestartLevelButton(); });
-  BindButton(root, "Panel/Buttons/Menu", [buttons] { buttons->MeinMenuButton(); });
+  // From a race the way back leaves the room and the lobby first.
+  BindButton(root, "Panel/Buttons/Menu", [buttons] {
+    const GameManager* gm = GameManager::Instance(buttons->engine());
+    if (gm && gm->online) {
+      buttons->MeinMenuMP();
+    } else {
+      buttons->MeinMenuButton();
+    }
+  });
   root->SetActive(false);
   return {root, FindUiElement(root, "Panel/Money/Coins")};
 }

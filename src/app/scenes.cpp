@@ -1,6 +1,9 @@
 #include "app/scenes.hpp"
 
 #include "app/player_template.hpp"
+#include "app/race_player.hpp"
+#include "platform/net/realtime_service.hpp"
+#include "race/race_scene.hpp"
 #include "editor/editor_scene.hpp"
 #include "game/game_manager.hpp"
 #include "game/pointer_capture.hpp"
@@ -71,6 +74,12 @@ void buildLevelScene(Engine& engine, bool play) {
   lava->movementX = hazards.lavaScrollX;
   lava->movementY = hazards.lavaScrollY;
   world->playerTemplates = PLAYER_TEMPLATE;
+  // A play scene loaded from a race room races: the race makes the character, seen by everyone.
+  const GameManager* gm = GameManager::Instance(engine);
+  const auto* net = engine.service<RealtimeService>();
+  if (play && gm && gm->online && !gm->stillfield && net && net->inRoom()) {
+    BuildRaceObjects(engine, RACE_PLAYER_TEMPLATE);
+  }
   // The editor scene brings its own character, which the world then carries.
   if (!play) BuildEditorScene(engine, *world);
   if (play) {
@@ -95,6 +104,8 @@ void RegisterScenes(Engine& engine) {
 
 void RegisterTemplates(Engine& engine) {
   engine.templates().Register(PLAYER_TEMPLATE, BuildPlayer);
+  engine.templates().Register(RACE_PLAYER_TEMPLATE, BuildRacePlayer);
+  engine.templates().Register(FINISH_SLOT_TEMPLATE, BuildFinishSlot);
   RegisterSceneryTemplates(engine);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/anim/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
+#include "platform/net/network_view.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -39,6 +40,12 @@ bool FirstPersonController::isLocalOffline() const {
   return !gm || !gm->online;
 }
 
+bool FirstPersonController::remoteCopy() const {
+  if (isLocalOffline() || !playerSync) return false;
+  const auto* view = gameObject()->GetComponent<NetworkView>();
+  return view && !view->isMine();
+}
+
 glm::vec3 FirstPersonController::gravity() const { return PhysicsWorld::Of(engine()).gravity(); }
 
 bool FirstPersonController::grounded() const { return m_CharacterController && m_CharacterController->isGrounded(); }
@@ -46,6 +53,10 @@ bool FirstPersonController::grounded() const { return m_CharacterController && m
 void FirstPersonController::Start() {
   // In a race a copy without its network twin does nothing; the race connects it.
   if (!isLocalOffline() && !playerSync) return;
+  if (remoteCopy()) {
+    StartRemote();
+    return;
+  }
   m_CharacterController = gameObject()->GetComponent<CharacterController>();
   m_Rigidbody = gameObject()->GetComponent<Rigidbody>();
   if (m_Camera) {
@@ -92,6 +103,10 @@ void FirstPersonController::RotateView() {
 void FirstPersonController::Update() {
   if (frozen_) return;
   if (!isLocalOffline() && !playerSync) return;
+  if (remoteCopy()) {
+    UpdateRemote();
+    return;
+  }
   Input& input = engine().input();
   if (m_AudioSource) m_AudioSource->volume = settingsOf(engine()).soundValue;
   RotateView();
@@ -155,6 +170,10 @@ float FirstPersonController::GetInput() {
 }
 
 void FirstPersonController::FixedUpdate() {
+  if (remoteCopy()) {
+    FixedUpdateRemote();
+    return;
+  }
   if (frozen_) return;
   if (!isLocalOffline() && (!playerSync || !resolution)) return;
   if (!m_CharacterController) return;
@@ -236,7 +255,8 @@ void FirstPersonController::TrampolineCheck(const GameObject* underFeet) {
 
 void FirstPersonController::OnTriggerEnter(Collider* other) {
   if (!other) return;
-  if (!isLocalOffline() && !playerSync) return;
+  // Another player's copy: its owner's game reacts to what it touches.
+  if (!isLocalOffline() && (!playerSync || remoteCopy())) return;
   const GameManager* gm = GameManager::Instance(engine());
   if (isLocalOffline()) Log::Write("Finish" + std::to_string(gm ? gm->ID : 0));
   GameObject* parent = other->gameObject()->parent();

@@ -11,6 +11,7 @@
 
 #include "characters/mouse_look.hpp"
 #include "game/arrow_target.hpp"
+#include "game/race_character.hpp"
 #include "game/run_subject.hpp"
 #include "platform/component.hpp"
 #include "platform/effects/curve_controlled_bob.hpp"
@@ -40,7 +41,11 @@ inline constexpr const char* PLAYER_SPRINT = "Sprint";
 inline constexpr const char* PLAYER_JUMP = "Jump";
 }  // namespace AnimationStates
 
-class FirstPersonController : public Component, public WorldCharacter, public ArrowTarget, public RunSubject {
+class FirstPersonController : public Component,
+                              public WorldCharacter,
+                              public ArrowTarget,
+                              public RunSubject,
+                              public RaceCharacter {
  public:
   bool m_IsWalking = true;
   bool m_IsRun = false;
@@ -144,7 +149,19 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
 
   void ArmArrowHit() override { hitReaction = true; }
 
-  bool frozen() const override { return respawn; }
+  RaceCharacterState raceState() const override;
+  void SetRaceState(const RaceCharacterState& state) override;
+  void SetResolution(bool mayMove) override { resolution = mayMove; }
+  bool resolutionGranted() const override { return resolution; }
+  bool ready() const override { return willingness; }
+  void PlayNetAnimation(int animationId) override { MP_Animation(animationId); }
+  void UseAnimator(Animator* animator) override { characterAnimation = animator; }
+  void AttachTwin(PlayerSync* twin) override { playerSync = twin; }
+  GameObject* cameraObject() const override;
+  void ClearDead() override { hisDead = false; }
+
+  // In a race the character also stands still until the start.
+  bool frozen() const override { return respawn || (!isLocalOffline() && !resolution); }
   const std::string& animationState() const override { return currentState; }
 
   void Start() override;
@@ -155,6 +172,11 @@ class FirstPersonController : public Component, public WorldCharacter, public Ar
 
  private:
   bool isLocalOffline() const;
+  // Another player's copy in a race: driven by what its network twin receives.
+  bool remoteCopy() const;
+  void StartRemote();
+  void UpdateRemote();
+  void FixedUpdateRemote();
   float GetInput();
   void RotateView();
   void Die();

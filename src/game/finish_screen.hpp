@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/finish_seams.hpp"
 #include "platform/component.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "world/world_character.hpp"
@@ -42,6 +43,10 @@ class FinishScreen : public Component, public LevelTitleDisplay {
   // Stops the character and gives the pointer back while the window is up.
   void holdPlayer();
   static std::string Title(const std::string& level);
+  // Rebuilds the race's rows when the finished players changed.
+  void ShowPlacing(const std::vector<RacePlace>& placing);
+
+  std::vector<RacePlace> shownPlacing_;
 };
 
 }  // namespace cw

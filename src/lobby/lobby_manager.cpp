@@ -350,11 +350,4 @@ void LobbyManager::OnEvent(const NetEvent& event) {
   if (auto shown = ValueAs<bool>(event.value); shown && loadScreen) loadScreen->SetActive(*shown);
 }
 
-void LobbyManager::OnSceneLoadRequested(const std::string& scene) {
-  // The race scene has no race of its own yet: each player runs the chosen level alone there,
-  // as offline, and the menu leaves the room when it opens again.
-  if (scene != SceneNames::Play) return;
-  if (GameManager* g = gm()) g->online = false;
-}
-
 }  // namespace cw

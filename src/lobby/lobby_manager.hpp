@@ -72,7 +72,6 @@ class LobbyManager : public Component, public RealtimeListener, public NicknameS
   void OnJoinRandomFailed(RoomRefusal refusal, const std::string& message) override;
   void OnPlayerPropertiesChanged(const NetPlayer& player, const PropertyTable& changed) override;
   void OnEvent(const NetEvent& event) override;
-  void OnSceneLoadRequested(const std::string& scene) override;
 
  protected:
   void Start() override;

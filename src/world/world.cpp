@@ -15,6 +15,7 @@
 #include "world/object_names.hpp"
 #include "world/world_character.hpp"
 #include "world/world_host.hpp"
+#include "world/world_match.hpp"
 
 namespace cw {
 
@@ -64,8 +65,12 @@ bool World::WorldStart(bool startGame, const std::optional<std::string>& wN) {
   WorldHost* h = host();
   blockFaces_ = BlockFaces(blockTypes);
 
-  // The character: created from its template at the first start, kept across replacements.
-  if (!player && startGame && !playerTemplates.empty()) {
+  // The character: created from its template at the first start, kept across replacements. In a
+  // match the match creates it, as a networked object the other players see.
+  WorldMatch* match = engine().singletons().Get<WorldMatch>();
+  if (match && startGame && !player) {
+    match->SpawnPlayres();
+  } else if (!player && startGame && !playerTemplates.empty()) {
     player = engine().Instantiate(playerTemplates, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     if (const WorldCharacter* c = character()) {
       finishScreen = c->finishWindow();
@@ -252,11 +257,13 @@ void World::MoveBackPlayer() {
 void World::PlayerDeath() {
   MoveBackPlayer();
   if (WorldCharacter* c = character()) c->ClearDeath();
+  if (auto* match = engine().singletons().Get<WorldMatch>()) match->LocalPlayerDied();
 }
 
 void World::Restart() {
   MoveBackPlayer();
   if (WorldHost* h = host()) h->PlayerSentToCheckpoint();
+  if (auto* match = engine().singletons().Get<WorldMatch>()) match->LocalPlayerRestarted();
 }
 
 void World::Freezing(bool sceneryScreenOn) {

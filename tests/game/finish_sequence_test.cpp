@@ -32,6 +32,7 @@ struct FixedReward : FinishReward {
 struct ScriptedRace : RaceFinish {
   bool master = false;
   int announced = 0;
+  std::vector<RacePlace> placing() const override { return {}; }
   bool AnnounceLocalFinish() override {
     ++announced;
     return master;

@@ -1,5 +1,6 @@
 // The race lobby as two and three game instances see it side by side: connecting, the room
 // list, public and private rooms, the waiting window, the master's play and kick.
+#include "race/game_controll.hpp"
 #include "menu_players.hpp"
 
 #include "lobby/room_props.hpp"
@@ -104,7 +105,8 @@ TEST_F(LobbyTest, APublicRoomOnLevelTwoIsListedJoinedAndPlayedByTheWholeRoom) {
     SCOPED_TRACE(p->net().nickname());
     EXPECT_EQ(p->engine.scenes().activeSceneName(), SceneNames::Play);
     EXPECT_EQ(p->gm()->loadName, "level_2");
-    EXPECT_FALSE(p->gm()->online) << "until the race comes, each runs the level alone";
+    EXPECT_TRUE(p->gm()->online) << "the room races";
+    EXPECT_NE(GameControll::Instance(p->engine), nullptr);
     EXPECT_TRUE(p->net().inRoom());
   }
   EXPECT_FALSE(hub.roomNames().empty());

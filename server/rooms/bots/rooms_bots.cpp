@@ -153,10 +153,13 @@ class BotThread {
         bot.nextState += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stateInterval_));
       }
       bot.phase += 0.05f;
-      // What a racer sends: position, rotation and an animation word (here the send time).
+      // What a racer sends, the race's eleven values: move direction, rotation, the animation word
+      // (here the send time), five flags, position, readiness and checkpoint.
+      const glm::vec3 position(bot.phase, 1.0f, 2.0f);
       send(bot,
            req::SendState{bot.viewId,
-                          {glm::vec3(bot.phase, 1.0f, 2.0f), glm::quat(1, 0, 0, 0), microsNow(shared_.origin)}},
+                          {glm::vec3(0.0f, -1.0f, 5.0f), glm::quat(1, 0, 0, 0), microsNow(shared_.origin), false,
+                           false, true, false, true, position, true, glm::vec3(0.0f)}},
            false);
       if (shared_.measuring) ++shared_.statesOut;
     }
