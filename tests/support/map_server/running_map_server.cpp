@@ -1,11 +1,12 @@
 #include "support/map_server/running_map_server.hpp"
 
+#include "support/listening_server.hpp"
+
 #include <libpq-fe.h>
 
 #include <chrono>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -81,33 +82,18 @@ std::unique_ptr<RunningMapServer> RunningMapServer::Start(const std::string& dat
     args.push_back(database);
   }
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  auto process = ChildProcess::Start(CUBEWORTH_MAPS_BINARY, args, server->ownDir_.path() / "server.log");
-  if (!process) return nullptr;
-  server->process_ = std::move(*process);
-  const std::regex listening("\"event\":\"listening\".*\"port\":([0-9]+)");
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < until && server->process_.Running()) {
-    std::smatch m;
-    const std::string text = server->log();
-    if (std::regex_search(text, m, listening)) {
-      server->port_ = static_cast<std::uint16_t>(std::stoi(m[1]));
-      return server;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return nullptr;
+  const auto port = StartListeningServer(server->process_, CUBEWORTH_MAPS_BINARY, args,
+                                         server->ownDir_.path() / "server.log", std::chrono::seconds(20));
+  if (!port) return nullptr;
+  server->port_ = *port;
+  return server;
 }
 
 RunningMapServer::~RunningMapServer() { process_.Stop(); }
 
 std::string RunningMapServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-std::string RunningMapServer::log() const {
-  std::ifstream in(ownDir_.path() / "server.log");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string RunningMapServer::log() const { return ReadWholeText(ownDir_.path() / "server.log"); }
 
 std::string BuiltInLevelBytes(int number) {
   std::ifstream in(fs::path(CUBEWORTH_ASSET_DIR) / "S-FgT4459" / ("level_" + std::to_string(number) + ".txt"),
