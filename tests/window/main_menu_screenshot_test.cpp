@@ -34,6 +34,8 @@ class MainMenuPictureTest : public ::testing::TestWithParam<glm::ivec2> {
     // A player with some progress, coins and a bought skin, as a finished game shows them.
     engine.prefs().SetInt(PrefKeys::LastID, 3);
     engine.prefs().SetInt(PrefKeys::Coins, 125);
+    // A player who chose a nickname: the first start's nickname window stays closed.
+    engine.prefs().SetString(PrefKeys::Name, "Sam");
     RegisterTemplates(engine);
     RegisterScenes(engine);
     runner = WindowRunner::Create(engine, testing::TestWindowOptions(size().x, size().y));
