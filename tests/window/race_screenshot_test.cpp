@@ -10,12 +10,14 @@
 #include "game/finish_screen.hpp"
 #include "game/finish_sequence.hpp"
 #include "game/game_manager.hpp"
+#include "game/pref_keys.hpp"
 #include "game/scene_names.hpp"
 #include "game/start_game_panel.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless_runner.hpp"
 #include "platform/net/local_room_service.hpp"
 #include "platform/net/realtime_service.hpp"
+#include "platform/render/quality_settings.hpp"
 #include "platform/sdl/png_codec.hpp"
 #include "platform/sdl/window_runner.hpp"
 #include "platform/ui/text_label.hpp"
@@ -50,6 +52,8 @@ TEST(RaceScreenshotTest, TheCountdownTheOtherPlayerAndThePlacingList) {
   LocalRoomHub hub;
   test::TempDir dirA;
   Engine a{EngineConfig{dirA.path(), DefaultAssetDirectory()}};
+  // The picture is read at the window's size: the full-resolution preset, whatever the driver.
+  a.prefs().SetInt(PrefKeys::Qual, QualitySettings::DEFAULT_LEVEL);
   auto runner = sdl::WindowRunner::Create(a, testing::TestWindowOptions(640, 360));
   ASSERT_TRUE(runner);
   testing::KeepGraphicsDriverLoaded();
