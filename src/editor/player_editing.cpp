@@ -98,7 +98,7 @@ void Player::UpdatePreviewBlock() {
   column.at(0, 0, 0) = selectedBlockIndex;
   MeshBuffers buffers;
   const BlockFaces& faces = world->blockFaces();
-  BuildChunkMesh(column, faces, [&](glm::ivec3) { return true; }, [](int, int) { return false; }, buffers);
+  BuildChunkMesh(column, faces, [&](glm::ivec3) { return true; }, [](int, int, detail::RowMask&) { return false; }, buffers);
   auto mesh = std::make_shared<Mesh>();
   mesh->SetSubMeshCount(3);
   mesh->SetVertices(std::move(buffers.vertices));

@@ -73,6 +73,10 @@ void BlockFaces::build(const std::vector<BlockType>& blockTypes) {
       }
     }
     kind.quads = std::all_of(kind.faces.begin(), kind.faces.end(), [](const Face& f) { return f.quad; });
+    if (kind.quads) {
+      for (std::size_t f = 0; f < 6; ++f)
+        for (std::size_t i = 0; i < 6; ++i) kind.blockTriangles[6 * f + i] = kind.faces[f].packed.triangles[i] + 4 * static_cast<int>(f);
+    }
     if (kind.solid && kind.quads) {
       kind.faceSetBounds.resize(64);
       for (std::size_t set = 1; set < 64; ++set) {

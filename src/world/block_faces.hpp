@@ -50,6 +50,9 @@ class BlockFaces {
     // For a solid kind of quads: the bounds of each set of faces (bit f for face f), so a
     // block widens the mesh's bounds once rather than once per face.
     std::vector<Bounds> faceSetBounds;
+    // For a kind of quads: the indices of all six faces written one after another, relative to
+    // the block's first vertex, so a block seen from every side copies them in one run.
+    std::array<int, 36> blockTriangles{};
   };
 
   BlockFaces() { build({}); }

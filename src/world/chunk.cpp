@@ -83,16 +83,17 @@ void Chunk::UpdateChunk() {
                                         : c->at(local.x, local.y, s == 2 ? W - 1 : 0));
     };
     // Only columns already fetched are consulted, so the order in which columns are requested stays.
-    auto outsideRowOpaque = [&](int s, int y) {
-      const ChunkData* c = fetched[static_cast<std::size_t>(s)] ? side[static_cast<std::size_t>(s)] : nullptr;
-      if (!c) return false;
-      const std::uint8_t* row = &c->map[static_cast<std::size_t>(ChunkData::Index(s == 0 ? W - 1 : 0, y, 0))];
-      for (int i = 0; i < W; ++i) {
-        if (blocks.transparent(row[i])) return false;
+    auto outsideRowClear = [&](int s, int y, detail::RowMask& clear) {
+      if (!fetched[static_cast<std::size_t>(s)]) return false;
+      const ChunkData* c = side[static_cast<std::size_t>(s)];
+      if (!c) {
+        clear = blocks.transparent(0) ? detail::kFullRow : 0;
+        return true;
       }
+      clear = detail::RowClear(&c->map[static_cast<std::size_t>(ChunkData::Index(s == 0 ? W - 1 : 0, y, 0))], blocks);
       return true;
     };
-    BuildChunkMesh(*chunkData, blocks, outside, outsideRowOpaque, *this);
+    BuildChunkMesh(*chunkData, blocks, outside, outsideRowClear, *this);
   }
   CreateMesh();
 }

@@ -59,6 +59,17 @@ inline constexpr std::array<std::uint64_t, 1024> kSpread = [] {
 using RowMask = std::uint16_t;
 inline constexpr RowMask kFullRow = (1u << VoxelData::ChunkWidth) - 1;
 
+// One row's solid voxels (low half) and transparent ones (high half).
+inline std::uint32_t RowBits(const std::uint8_t* row, const BlockFaces& blocks) {
+  if (isAirRow(row)) return static_cast<std::uint32_t>(kFullRow) << 16;
+  std::uint32_t bits = 0;
+  for (int z = 0; z < VoxelData::ChunkWidth; ++z) bits |= blocks.rowBits(row[z]) << z;
+  return bits;
+}
+inline RowMask RowClear(const std::uint8_t* row, const BlockFaces& blocks) {
+  return static_cast<RowMask>(RowBits(row, blocks) >> 16);
+}
+
 // The solid voxels of each row and the transparent ones (what a neighbouring face shows through).
 struct RowMasks {
   std::array<std::array<RowMask, VoxelData::ChunkHeight>, VoxelData::ChunkWidth> solid;
@@ -67,12 +78,7 @@ struct RowMasks {
   RowMasks(const std::uint8_t* map, const BlockFaces& blocks) {
     for (int x = 0; x < VoxelData::ChunkWidth; ++x) {
       for (int y = 0; y < VoxelData::ChunkHeight; ++y) {
-        const std::uint8_t* row = map + ChunkData::Index(x, y, 0);
-        std::uint32_t bits = static_cast<std::uint32_t>(kFullRow) << 16;
-        if (!isAirRow(row)) {
-          bits = 0;
-          for (int z = 0; z < VoxelData::ChunkWidth; ++z) bits |= blocks.rowBits(row[z]) << z;
-        }
+        const std::uint32_t bits = RowBits(map + ChunkData::Index(x, y, 0), blocks);
         solid[x][y] = static_cast<RowMask>(bits);
         clear[x][y] = static_cast<RowMask>(bits >> 16);
       }
@@ -89,11 +95,12 @@ struct RowMasks {
 // outside the column (local coordinates may be -1 or 10 horizontally, -1 or 126 vertically);
 // it is asked only for faces of solid blocks, as the world may create a column to answer it,
 // block by block and face by face in face order.
-// `outsideRowOpaque(side, y)` may say that the neighbouring column's row next to this one (side 0
-// at x = -1, side 1 at x = 10) is wholly opaque; answering false is always correct, only slower.
-template <class OutsideTransparent, class OutsideRowOpaque>
+// `outsideRowClear(side, y, clear)` may give the transparent voxels (bit z) of the neighbouring
+// column's row next to this one (side 0 at x = -1, side 1 at x = 10) and return true; returning
+// false is always correct, only slower, and then `outside` is asked for that row's faces.
+template <class OutsideTransparent, class OutsideRowClear>
 void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTransparent&& outside,
-                    OutsideRowOpaque&& outsideRowOpaque, MeshBuffers& out) {
+                    OutsideRowClear&& outsideRowClear, MeshBuffers& out) {
   constexpr int W = VoxelData::ChunkWidth;
   constexpr int H = VoxelData::ChunkHeight;
   using detail::RowMask;
@@ -107,8 +114,12 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
       if (solid == 0) continue;
       const std::uint8_t* row = map + ChunkData::Index(x, y, 0);
       writer.Reserve(6 * W);
-      const bool westOpaque = x > 0 ? rows.opaque(x - 1, y) : outsideRowOpaque(0, y);
-      const bool eastOpaque = x < W - 1 ? rows.opaque(x + 1, y) : outsideRowOpaque(1, y);
+      // Beyond the column's sides, the neighbour's row when it is known; otherwise each face asks.
+      RowMask westClear = 0, eastClear = 0;
+      const bool westKnown = x == 0 && outsideRowClear(0, y, westClear);
+      const bool eastKnown = x == W - 1 && outsideRowClear(1, y, eastClear);
+      const bool westOpaque = x > 0 ? rows.opaque(x - 1, y) : westKnown && westClear == 0;
+      const bool eastOpaque = x < W - 1 ? rows.opaque(x + 1, y) : eastKnown && eastClear == 0;
       // A row boxed in by four opaque rows can only show its two ends.
       if (y > 0 && y < H - 1 && rows.opaque(x, y) && westOpaque && eastOpaque && rows.opaque(x, y - 1) &&
           rows.opaque(x, y + 1)) {
@@ -126,11 +137,12 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
           detail::kSpread[static_cast<RowMask>(clear << 1) & detail::kFullRow] |
           detail::kSpread[clear >> 1] << 1 | (y < H - 1 ? detail::kSpread[rows.clear[x][y + 1]] << 2 : 0u) |
           (y > 0 ? detail::kSpread[rows.clear[x][y - 1]] << 3 : 0u) |
-          (x > 0 ? detail::kSpread[rows.clear[x - 1][y]] << 4 : 0u) |
-          (x < W - 1 ? detail::kSpread[rows.clear[x + 1][y]] << 5 : 0u);
-      // Faces that look out of the column: all along the row at the column's sides, top and
-      // bottom, and at the row's two ends.
-      const unsigned rowOut = (y == H - 1 ? 4u : 0u) | (y == 0 ? 8u : 0u) | (x == 0 ? 16u : 0u) | (x == W - 1 ? 32u : 0u);
+          detail::kSpread[x > 0 ? rows.clear[x - 1][y] : westClear] << 4 |
+          detail::kSpread[x < W - 1 ? rows.clear[x + 1][y] : eastClear] << 5;
+      // Faces that look out of the column and are not known yet: all along the row at the
+      // column's sides, top and bottom, and at the row's two ends.
+      const unsigned rowOut = (y == H - 1 ? 4u : 0u) | (y == 0 ? 8u : 0u) | (x == 0 && !westKnown ? 16u : 0u) |
+                              (x == W - 1 && !eastKnown ? 32u : 0u);
       const detail::FaceOrigin rowOrigin(glm::vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
       for (unsigned left = solid; left != 0; left &= left - 1) {
         const int z = __builtin_ctz(left);
@@ -151,7 +163,7 @@ void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTran
 
 template <class OutsideTransparent>
 void BuildChunkMesh(const ChunkData& data, const BlockFaces& blocks, OutsideTransparent&& outside, MeshBuffers& out) {
-  BuildChunkMesh(data, blocks, outside, [](int, int) { return false; }, out);
+  BuildChunkMesh(data, blocks, outside, [](int, int, detail::RowMask&) { return false; }, out);
 }
 
 }  // namespace cw

@@ -27,17 +27,19 @@ namespace detail {
 // Four-float lanes (a compiler vector type, so a face is a handful of 16-byte moves on any target).
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = int __attribute__((vector_size(16)));
+using Int2 = int __attribute__((vector_size(8)));
 
 template <class V, class T>
-V load4(const T* p) {
+V loadLanes(const T* p) {
   V v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 template <class V, class T>
-void store4(T* p, const V& v) {
+void storeLanes(T* p, const V& v) {
   std::memcpy(p, &v, sizeof v);
 }
+
 
 // A block's corner in the lane order of four vertices' positions (x y z x | y z x y | z x y z).
 struct FaceOrigin {
@@ -85,32 +87,52 @@ class FaceWriter {
     int* t = indices_[list] + indexCount_[list];
     const int start = static_cast<int>(vertexCount_);
     Int4 next = {start, start, start, start};
-    for (unsigned left = faces; left != 0; left &= left - 1) {
-      const BlockFaces::Face::Quad& q = kind.faces[static_cast<std::size_t>(__builtin_ctz(left))].packed;
-      store4(v, load4<Float4>(q.positions.data()) + origin.xyzx);
-      store4(v + 4, load4<Float4>(q.positions.data() + 4) + origin.yzxy);
-      store4(v + 8, load4<Float4>(q.positions.data() + 8) + origin.zxyz);
-      store4(uv, load4<Float4>(q.uvs.data()));
-      store4(uv + 4, load4<Float4>(q.uvs.data() + 4));
-      store4(n, load4<Float4>(q.normals.data()));
-      store4(n + 4, load4<Float4>(q.normals.data() + 4));
-      store4(n + 8, load4<Float4>(q.normals.data() + 8));
-      store4(t, load4<Int4>(q.triangles.data()) + next);
-      t[4] = q.triangles[4] + next[0];
-      t[5] = q.triangles[5] + next[0];
-      v += 12;
-      uv += 8;
-      n += 12;
-      t += 6;
-      next += 4;
+    if (faces == 63u) {
+      // A block seen from every side (a lone block, a checkerboard): the six faces unrolled, at
+      // fixed offsets, with no per-face bit scan.
+#pragma GCC unroll 6
+      for (std::size_t f = 0; f < 6; ++f) writeQuadVertices(kind.faces[f].packed, origin, v + 12 * f, uv + 8 * f, n + 12 * f);
+#pragma GCC unroll 9
+      for (std::size_t i = 0; i < 36; i += 4) storeLanes(t + i, loadLanes<Int4>(kind.blockTriangles.data() + i) + next);
+      t += 36;
+      next += 24;
+    } else {
+      for (unsigned left = faces; left != 0; left &= left - 1) {
+        writeQuad(kind.faces[static_cast<std::size_t>(__builtin_ctz(left))].packed, origin, v, uv, n, t, next);
+        v += 12;
+        uv += 8;
+        n += 12;
+        t += 6;
+        next += 4;
+      }
     }
     const BlockFaces::Bounds& b = kind.faceSetBounds[faces];
-    const Float4 lo = load4<Float4>(b.lo.data()) + origin.xyzx;
-    const Float4 hi = load4<Float4>(b.hi.data()) + origin.xyzx;
+    const Float4 lo = loadLanes<Float4>(b.lo.data()) + origin.xyzx;
+    const Float4 hi = loadLanes<Float4>(b.hi.data()) + origin.xyzx;
     min_ = lo < min_ ? lo : min_;
     max_ = hi > max_ ? hi : max_;
     vertexCount_ = static_cast<std::size_t>(next[0]);
     indexCount_[list] = static_cast<std::size_t>(t - indices_[list]);
+  }
+
+  // One quad at the given places; its indices start at next[0].
+  [[gnu::always_inline]] static void writeQuad(const BlockFaces::Face::Quad& q, const FaceOrigin& origin, float* v,
+                                               float* uv, float* n, int* t, Int4 next) {
+    writeQuadVertices(q, origin, v, uv, n);
+    storeLanes(t, loadLanes<Int4>(q.triangles.data()) + next);
+    // The last two indices as one eight-byte move.
+    storeLanes(t + 4, loadLanes<Int2>(q.triangles.data() + 4) + Int2{next[0], next[0]});
+  }
+  [[gnu::always_inline]] static void writeQuadVertices(const BlockFaces::Face::Quad& q, const FaceOrigin& origin,
+                                                       float* v, float* uv, float* n) {
+    storeLanes(v, loadLanes<Float4>(q.positions.data()) + origin.xyzx);
+    storeLanes(v + 4, loadLanes<Float4>(q.positions.data() + 4) + origin.yzxy);
+    storeLanes(v + 8, loadLanes<Float4>(q.positions.data() + 8) + origin.zxyz);
+    storeLanes(uv, loadLanes<Float4>(q.uvs.data()));
+    storeLanes(uv + 4, loadLanes<Float4>(q.uvs.data() + 4));
+    storeLanes(n, loadLanes<Float4>(q.normals.data()));
+    storeLanes(n + 4, loadLanes<Float4>(q.normals.data() + 4));
+    storeLanes(n + 8, loadLanes<Float4>(q.normals.data() + 8));
   }
 
   // Trims the lists to what was written and hands over the vertex count and the bounds.

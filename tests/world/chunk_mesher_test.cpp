@@ -193,14 +193,23 @@ TEST_F(ChunkMesherTest, MatchesThePlainRuleOnMixedColumns) {
     BuildChunkMesh(data, blocks, outside, actual);
     ExpectSameMesh(actual, ReferenceMesh(data, types, outside), "trial " + std::to_string(trial));
 
-    // Solid ground beyond the column's sides, and a hint that says so: same result again.
+    // The neighbours' rows beside the column told up front, on every other layer: same result.
+    auto rowsOf = [&](auto&& beyond) {
+      return [beyond](int side, int y, detail::RowMask& clear) {
+        if (y % 2 == 0) return false;
+        clear = 0;
+        for (int z = 0; z < 10; ++z) clear |= static_cast<detail::RowMask>(beyond(glm::ivec3(side == 0 ? -1 : 10, y, z)) << z);
+        return true;
+      };
+    };
+    MeshBuffers told;
+    BuildChunkMesh(data, blocks, outside, rowsOf(outside), told);
+    ExpectSameMesh(told, ReferenceMesh(data, types, outside), "told rows, trial " + std::to_string(trial));
+    // Solid ground beyond the sides, which boxes in the rows next to them.
     auto ground = [](glm::ivec3 p) { return p.y < 0 || p.y > 30; };
     MeshBuffers hinted;
-    BuildChunkMesh(data, blocks, ground, [](int, int y) { return y <= 30; }, hinted);
-    const MeshBuffers plain = ReferenceMesh(data, types, ground);
-    EXPECT_EQ(hinted.vertices, plain.vertices) << "trial " << trial;
-    EXPECT_EQ(hinted.triangles, plain.triangles) << "trial " << trial;
-    EXPECT_EQ(hinted.transparentTriangles, plain.transparentTriangles) << "trial " << trial;
+    BuildChunkMesh(data, blocks, ground, rowsOf(ground), hinted);
+    ExpectSameMesh(hinted, ReferenceMesh(data, types, ground), "ground, trial " + std::to_string(trial));
   }
 }
 
