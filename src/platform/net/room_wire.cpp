@@ -1,5 +1,6 @@
 #include "platform/net/room_wire.hpp"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -16,7 +17,10 @@ static_assert(std::is_same_v<std::variant_alternative_t<STATE_INDEX, ServerMessa
 // The server time of the state samples after it in the packet.
 constexpr std::uint8_t CLOCK_KIND = SERVER_KIND_BASE + std::variant_size_v<ServerMessage>;
 
+// A value's type tag is its index in NetValue.
 enum ValueTag : std::uint8_t { TAG_BOOL, TAG_INT, TAG_FLOAT, TAG_STRING, TAG_VEC3, TAG_QUAT, TAG_INT_ARRAY };
+static_assert(std::variant_size_v<NetValue> == TAG_INT_ARRAY + 1);
+static_assert(std::is_same_v<std::variant_alternative_t<TAG_VEC3, NetValue>, glm::vec3>);
 
 class Out {
  public:
@@ -54,29 +58,27 @@ class Out {
     f32(q.z);
   }
   void value(const NetValue& v) {
+    u8(static_cast<std::uint8_t>(v.index()));
+    payload(v);
+  }
+  // A value without its type tag.
+  void payload(const NetValue& v) {
     std::visit(
         [&](const auto& x) {
           using T = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<T, bool>) {
-            u8(TAG_BOOL);
             flag(x);
           } else if constexpr (std::is_same_v<T, std::int32_t>) {
-            u8(TAG_INT);
             i32(x);
           } else if constexpr (std::is_same_v<T, float>) {
-            u8(TAG_FLOAT);
             f32(x);
           } else if constexpr (std::is_same_v<T, std::string>) {
-            u8(TAG_STRING);
             str(x);
           } else if constexpr (std::is_same_v<T, glm::vec3>) {
-            u8(TAG_VEC3);
             vec3(x);
           } else if constexpr (std::is_same_v<T, glm::quat>) {
-            u8(TAG_QUAT);
             quat(x);
           } else {
-            u8(TAG_INT_ARRAY);
             const std::size_t n = std::min(x.size(), MAX_ARRAY);
             u16(static_cast<std::uint16_t>(n));
             for (std::size_t i = 0; i < n; ++i) i32(x[i]);
@@ -94,10 +96,30 @@ class Out {
       value(v);
     }
   }
-  void values(const std::vector<NetValue>& vs) {
+  // A state sample, packed (room_wire.hpp).
+  void sample(const std::vector<NetValue>& vs) {
     const std::size_t n = std::min(vs.size(), MAX_STATE_VALUES);
-    u16(static_cast<std::uint16_t>(n));
-    for (std::size_t i = 0; i < n; ++i) value(vs[i]);
+    u8(static_cast<std::uint8_t>(n));
+    for (std::size_t i = 0; i < n; i += 2) {
+      const std::size_t high = i + 1 < n ? vs[i + 1].index() : 0;
+      u8(static_cast<std::uint8_t>(vs[i].index() | high << 4));
+    }
+    std::uint8_t bits = 0;
+    int used = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool* b = std::get_if<bool>(&vs[i]);
+      if (!b) continue;
+      if (*b) bits = static_cast<std::uint8_t>(bits | 1u << used);
+      if (++used == 8) {
+        u8(bits);
+        bits = 0;
+        used = 0;
+      }
+    }
+    if (used > 0) u8(bits);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!std::holds_alternative<bool>(vs[i])) payload(vs[i]);
+    }
   }
   void player(const NetPlayer& p) {
     i32(p.actorNumber);
@@ -180,8 +202,10 @@ class In {
     const float w = f32(), x = f32(), y = f32(), z = f32();
     return {w, x, y, z};
   }
-  NetValue value() {
-    switch (u8()) {
+  NetValue value() { return payload(u8()); }
+  // A value of the given type tag, without the tag.
+  NetValue payload(std::uint8_t tag) {
+    switch (tag) {
       case TAG_BOOL:
         return flag();
       case TAG_INT:
@@ -223,14 +247,40 @@ class In {
     }
     return t;
   }
-  std::vector<NetValue> values() {
-    const std::size_t n = u16();
+  // A packed state sample (room_wire.hpp). Unused nibbles and bits must be 0, so that a sample
+  // has one encoding only.
+  std::vector<NetValue> sample() {
+    const std::size_t n = u8();
     if (n > MAX_STATE_VALUES) {
       fail("a state sample holds more than " + std::to_string(MAX_STATE_VALUES) + " values");
       return {};
     }
+    std::array<std::uint8_t, MAX_STATE_VALUES> tags{};
+    std::size_t bools = 0;
+    for (std::size_t i = 0; i < n; i += 2) {
+      const std::uint8_t b = u8();
+      tags[i] = b & 0x0f;
+      if (i + 1 < n) {
+        tags[i + 1] = static_cast<std::uint8_t>(b >> 4);
+      } else if (b >> 4 != 0) {
+        fail("a state sample's unused type nibble is not 0");
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) bools += tags[i] == TAG_BOOL ? 1 : 0;
+    std::array<std::uint8_t, (MAX_STATE_VALUES + 7) / 8> bits{};
+    for (std::size_t i = 0; i < (bools + 7) / 8; ++i) bits[i] = u8();
+    if (bools % 8 != 0 && (bits[bools / 8] >> (bools % 8)) != 0) fail("a state sample's unused flag bits are not 0");
     std::vector<NetValue> vs;
-    for (std::size_t i = 0; i < n && ok(); ++i) vs.push_back(value());
+    vs.reserve(n);
+    std::size_t bool_at = 0;
+    for (std::size_t i = 0; i < n && ok(); ++i) {
+      if (tags[i] == TAG_BOOL) {
+        vs.emplace_back(((bits[bool_at / 8] >> (bool_at % 8)) & 1) != 0);
+        ++bool_at;
+      } else {
+        vs.push_back(payload(tags[i]));
+      }
+    }
     return vs;
   }
   NetPlayer player() {
@@ -273,6 +323,7 @@ struct EncodeRequest {
   void operator()(const req::Rejoin& m) {
     o.str(m.token);
     o.str(m.gameVersion);
+    o.u32(m.lastEvent);
   }
   void operator()(const req::Bye&) {}
   void operator()(const req::SetNickname& m) { o.str(m.nickname); }
@@ -311,7 +362,7 @@ struct EncodeRequest {
   void operator()(const req::DestroyObject& m) { o.i32(m.viewId); }
   void operator()(const req::SendState& m) {
     o.i32(m.viewId);
-    o.values(m.values);
+    o.sample(m.values);
   }
 };
 
@@ -328,6 +379,7 @@ ClientMessage decodeRequest(std::uint8_t kind, In& in) {
       req::Rejoin m;
       m.token = in.str();
       m.gameVersion = in.str();
+      m.lastEvent = in.u32();
       return m;
     }
     case 2:
@@ -389,7 +441,7 @@ ClientMessage decodeRequest(std::uint8_t kind, In& in) {
     case 19: {
       req::SendState m;
       m.viewId = in.i32();
-      m.values = in.values();
+      m.values = in.sample();
       return m;
     }
     default:
@@ -441,6 +493,7 @@ struct EncodeServer {
     o.i32(m.localActor);
     o.str(m.rejoinToken);
     o.flag(m.rejoined);
+    o.u32(m.eventsReceived);
   }
   void operator()(const msg::RoomLeft&) {}
   void operator()(const msg::RoomFailed& m) {
@@ -465,12 +518,13 @@ struct EncodeServer {
     o.value(m.event.value);
     o.i32(m.event.senderActor);
     o.f64(m.event.serverTime);
+    o.u32(m.sequence);
   }
   void operator()(const msg::ObjectCreated& m) { o.object(m.object); }
   void operator()(const msg::ObjectDestroyed& m) { o.i32(m.viewId); }
   void operator()(const msg::StateReceived& m) {
     o.i32(m.viewId);
-    o.values(m.values);
+    o.sample(m.values);
   }
   void operator()(const msg::SceneLoad& m) { o.str(m.scene); }
 };
@@ -533,6 +587,7 @@ ServerMessage decodeServer(std::uint8_t kind, In& in) {
       m.localActor = in.i32();
       m.rejoinToken = in.str();
       m.rejoined = in.flag();
+      m.eventsReceived = in.u32();
       return m;
     }
     case 6:
@@ -570,6 +625,8 @@ ServerMessage decodeServer(std::uint8_t kind, In& in) {
       m.event.value = in.value();
       m.event.senderActor = in.i32();
       m.event.serverTime = in.f64();
+      m.sequence = in.u32();
+      m.reliable = m.sequence != 0;
       return m;
     }
     case 15:
@@ -579,7 +636,7 @@ ServerMessage decodeServer(std::uint8_t kind, In& in) {
     case 17: {
       msg::StateReceived m;
       m.viewId = in.i32();
-      m.values = in.values();
+      m.values = in.sample();
       return m;
     }
     case 18:
@@ -691,7 +748,7 @@ void EncodeState(int viewId, const std::vector<NetValue>& values, std::vector<st
   out.push_back(0);
   Out o(out);
   o.i32(viewId);
-  o.values(values);
+  o.sample(values);
   const std::size_t length = std::min<std::size_t>(out.size() - at - MESSAGE_HEAD_SIZE, 0xffff);
   out[at + 1] = static_cast<std::uint8_t>(length);
   out[at + 2] = static_cast<std::uint8_t>(length >> 8);
