@@ -94,8 +94,8 @@ TEST(RoomWire, BytesAreLittleEndianWithAHeaderAndALengthPerMessage) {
 TEST(RoomWire, AStateSampleIsPackedTypesByNibbleBoolsByBit) {
   PacketWriter w;
   w.Add(ClientMessage(req::SendState{2001, {glm::vec3(1, 0, 0), true, std::int32_t{7}, false, true}}));
-  const std::vector<std::uint8_t> expected{'C', 'W', 2, 19, 25, 0,
-                                           0xd1, 0x07, 0, 0,  // view id 2001
+  const std::vector<std::uint8_t> expected{'C', 'W', 2, 19, 23, 0,
+                                           0xd1, 0x0f,        // view id 2001 = 0x7d1, seven bits a byte
                                            5,                 // values
                                            0x04, 0x01, 0x00,  // vec3 bool, int bool, bool and a 0 nibble
                                            0x05,              // true false true
@@ -124,22 +124,28 @@ TEST(RoomWire, ASampleWithMoreThanEightBoolsAndEveryTypeReadsBack) {
 TEST(RoomWire, BrokenSamplesAreRefused) {
   struct Case {
     const char* what;
-    std::vector<std::uint8_t> sample;
+    // The body of a send_state.
+    std::vector<std::uint8_t> body;
   };
   const std::vector<Case> cases{
-      {"a used high nibble past the last value", {1, 0x11, 7, 0, 0, 0}},
-      {"an unknown type", {1, 0x07}},
-      {"an unused flag bit set", {1, 0x00, 0x03}},
-      {"more values than allowed", {65}},
-      {"a payload cut short", {1, 0x01, 7, 0}},
-      {"bytes left over", {1, 0x00, 0x01, 0xff}},
+      {"a used high nibble past the last value", {0xd1, 0x0f, 1, 0x11, 7, 0, 0, 0}},
+      {"an unknown type", {0xd1, 0x0f, 1, 0x07}},
+      {"an unused flag bit set", {0xd1, 0x0f, 1, 0x00, 0x03}},
+      {"more values than allowed", {0xd1, 0x0f, 65}},
+      {"a payload cut short", {0xd1, 0x0f, 1, 0x01, 7, 0}},
+      {"bytes left over", {0xd1, 0x0f, 1, 0x00, 0x01, 0xff}},
+      {"a view id longer than needed", {0xd1, 0x8f, 0x00, 0}},
+      {"a view id over 32 bits", {0xff, 0xff, 0xff, 0xff, 0x1f, 0}},
   };
   for (const Case& c : cases) {
-    std::vector<std::uint8_t> packet{'C', 'W', 2, 19, 0, 0, 0xd1, 0x07, 0, 0};
-    packet.insert(packet.end(), c.sample.begin(), c.sample.end());
-    packet[4] = static_cast<std::uint8_t>(packet.size() - 6);
+    std::vector<std::uint8_t> packet{'C', 'W', 2, 19, static_cast<std::uint8_t>(c.body.size()), 0};
+    packet.insert(packet.end(), c.body.begin(), c.body.end());
     EXPECT_FALSE(DecodeClientPacket(packet)) << c.what;
   }
+  const std::vector<std::uint8_t> fine{'C', 'W', 2, 19, 6, 0, 0xff, 0xff, 0xff, 0xff, 0x0f, 0};
+  const auto decoded = DecodeClientPacket(fine);
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ(std::get<req::SendState>((*decoded)[0]).viewId, -1) << "all 32 bits, five bytes";
 }
 
 TEST(RoomWire, EventNumbersAndRejoinCountsTravel) {

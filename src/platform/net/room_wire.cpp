@@ -37,6 +37,15 @@ class Out {
     for (int i = 0; i < 8; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
   }
   void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+  // Seven bits a byte, low first, the top bit saying more follow: a view id of a sample in two.
+  void varint(std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    while (u >= 0x80) {
+      u8(static_cast<std::uint8_t>(u | 0x80));
+      u >>= 7;
+    }
+    u8(static_cast<std::uint8_t>(u));
+  }
   void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
   void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
   void flag(bool v) { u8(v ? 1 : 0); }
@@ -173,6 +182,23 @@ class In {
     return v;
   }
   std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+  // Only the shortest form is taken, so that a value has one encoding.
+  std::int32_t varint() {
+    std::uint32_t v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      const std::uint8_t b = u8();
+      if (shift == 28 && b > 0x0f) {
+        fail("a number runs over 32 bits");
+        return 0;
+      }
+      v |= static_cast<std::uint32_t>(b & 0x7f) << shift;
+      if ((b & 0x80) == 0) {
+        if (b == 0 && shift > 0) fail("a number is not in its shortest form");
+        return static_cast<std::int32_t>(v);
+      }
+    }
+    return 0;
+  }
   float f32() { return std::bit_cast<float>(u32()); }
   double f64() { return std::bit_cast<double>(u64()); }
   bool flag() {
@@ -361,7 +387,7 @@ struct EncodeRequest {
   }
   void operator()(const req::DestroyObject& m) { o.i32(m.viewId); }
   void operator()(const req::SendState& m) {
-    o.i32(m.viewId);
+    o.varint(m.viewId);
     o.sample(m.values);
   }
 };
@@ -440,7 +466,7 @@ ClientMessage decodeRequest(std::uint8_t kind, In& in) {
       return req::DestroyObject{in.i32()};
     case 19: {
       req::SendState m;
-      m.viewId = in.i32();
+      m.viewId = in.varint();
       m.values = in.sample();
       return m;
     }
@@ -523,7 +549,7 @@ struct EncodeServer {
   void operator()(const msg::ObjectCreated& m) { o.object(m.object); }
   void operator()(const msg::ObjectDestroyed& m) { o.i32(m.viewId); }
   void operator()(const msg::StateReceived& m) {
-    o.i32(m.viewId);
+    o.varint(m.viewId);
     o.sample(m.values);
   }
   void operator()(const msg::SceneLoad& m) { o.str(m.scene); }
@@ -635,7 +661,7 @@ ServerMessage decodeServer(std::uint8_t kind, In& in) {
       return msg::ObjectDestroyed{in.i32()};
     case 17: {
       msg::StateReceived m;
-      m.viewId = in.i32();
+      m.viewId = in.varint();
       m.values = in.sample();
       return m;
     }
@@ -747,7 +773,7 @@ void EncodeState(int viewId, const std::vector<NetValue>& values, std::vector<st
   out.push_back(0);
   out.push_back(0);
   Out o(out);
-  o.i32(viewId);
+  o.varint(viewId);
   o.sample(values);
   const std::size_t length = std::min<std::size_t>(out.size() - at - MESSAGE_HEAD_SIZE, 0xffff);
   out[at + 1] = static_cast<std::uint8_t>(length);

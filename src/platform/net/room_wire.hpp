@@ -9,8 +9,11 @@
 // A state sample (send_state, state) is packed, since it is most of the traffic: a count, the
 // values' types four bits each, the bools one bit each, then the other values without tags:
 //
+//   state  = viewId:varint sample
 //   sample = count:u8 types[(count + 1) / 2] bools[(bools + 7) / 8] payload*
 //
+// A varint is the 32-bit pattern seven bits a byte, low bits first, the top bit set on every
+// byte but the last, in its shortest form (a view id such as 3001 takes two bytes).
 // Types go low nibble first (an odd count leaves the last high nibble 0); the first bool is
 // bit 0 of the first bool byte, unused bits are 0; payloads are those of `value` below.
 //
