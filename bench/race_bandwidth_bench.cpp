@@ -1,8 +1,8 @@
 // What one player of a race of eight receives and sends a second at the service's 20 Hz state
 // rate: eight headless games on the local hub race level 1, the others running about. The
-// bytes are the values' own sizes, a one-byte type tag per value and an eight-byte header per
-// message (view id and sequence, or code and sender), which is what a compact wire format
-// carries; the room server's own figures come from its bot tool.
+// bytes are the room protocol's messages as the room server writes them (room_wire.hpp): each
+// sample and event a player hears, without the packet, clock and ENet headers around them. The
+// room server's whole-datagram figures come from its bot tool (cubeworth-rooms-bots).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "platform/log.hpp"
 #include "platform/net/local_room_service.hpp"
 #include "platform/net/network_objects.hpp"
+#include "platform/net/room_wire.hpp"
 #include "race/race_events.hpp"
 #include "world/world.hpp"
 
@@ -26,29 +27,23 @@ namespace cw {
 namespace {
 
 constexpr int kPlayers = 8;
-constexpr double kHeader = 8.0;
-
-double valueBytes(const NetValue& value) {
-  struct Size {
-    double operator()(bool) const { return 1; }
-    double operator()(std::int32_t) const { return 4; }
-    double operator()(float) const { return 4; }
-    double operator()(const std::string& s) const { return 2.0 + static_cast<double>(s.size()); }
-    double operator()(const glm::vec3&) const { return 12; }
-    double operator()(const glm::quat&) const { return 16; }
-    double operator()(const std::vector<std::int32_t>& v) const { return 2.0 + 4.0 * static_cast<double>(v.size()); }
-  };
-  return 1.0 + std::visit(Size{}, value);
-}
 
 class Meter : public RealtimeListener {
  public:
   double bytes = 0.0;
-  void OnStateReceived(const NetObject&, const std::vector<NetValue>& values, double) override {
-    bytes += kHeader;
-    for (const NetValue& v : values) bytes += valueBytes(v);
+  void OnStateReceived(const NetObject& object, const std::vector<NetValue>& values, double) override {
+    scratch_.clear();
+    wire::EncodeState(object.viewId, values, scratch_);
+    bytes += static_cast<double>(scratch_.size());
   }
-  void OnEvent(const NetEvent& e) override { bytes += kHeader + valueBytes(e.value); }
+  void OnEvent(const NetEvent& e) override {
+    wire::PacketWriter writer;
+    writer.Add(ServerMessage(msg::EventReceived{e, true, 1}));
+    bytes += static_cast<double>(writer.size() - wire::HEADER_SIZE);
+  }
+
+ private:
+  std::vector<std::uint8_t> scratch_;
 };
 
 struct Racer {

@@ -1,5 +1,5 @@
 // Room wire format on the server's hot path: one tick's packet for a player of a full room of
-// 8 (seven racers' state samples) written and read back. The server writes hundreds of
+// 8 (seven racers' state samples) written and read back, and one packed sample alone. The server writes hundreds of
 // thousands of these a second, so each must stay in the low microseconds.
 #include <benchmark/benchmark.h>
 
@@ -7,8 +7,11 @@
 
 namespace {
 
+// A racer's sample as the race sends it most of the time: move direction, rotation, animation,
+// five flags, position and readiness (the checkpoint rides only now and then).
 std::vector<cw::NetValue> racerState(int i) {
-  return {glm::vec3(static_cast<float>(i), 1.0f, 2.0f), glm::quat(1, 0, 0, 0), std::int32_t{i}};
+  return {glm::vec3(0.5f, -1.0f, 4.0f), glm::quat(0.9f, 0.0f, 0.43f, 0.0f), std::int32_t{i}, false, false, true,
+          false, true, glm::vec3(static_cast<float>(i), 52.0f, 30.5f), true};
 }
 
 void BM_WriteTickPacketOfSevenSamples(benchmark::State& state) {
@@ -42,6 +45,17 @@ void BM_ReadTickPacketOfSevenSamples(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(cw::wire::DecodeServerPacket(packet));
 }
 BENCHMARK(BM_ReadTickPacketOfSevenSamples);
+
+void BM_DecodeOneSample(benchmark::State& state) {
+  std::vector<std::uint8_t> encoded;
+  cw::wire::EncodeState(3001, racerState(3), encoded);
+  cw::wire::PacketWriter writer;
+  writer.AddStates(12.5, encoded);
+  const auto packet = writer.Take();
+  state.counters["sample_bytes"] = static_cast<double>(encoded.size());
+  for (auto _ : state) benchmark::DoNotOptimize(cw::wire::DecodeServerPacket(packet));
+}
+BENCHMARK(BM_DecodeOneSample);
 
 void BM_ReadClientStateRequest(benchmark::State& state) {
   cw::wire::PacketWriter writer;

@@ -40,6 +40,9 @@ RoomWorker::RoomWorker(int index, WorkerSettings settings, RoomDirectory& direct
   LocalRoomHub::Settings hub;
   hub.gameVersion = settings_.gameVersion;
   hub.clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  // Whatever the server sent a peer whose connection broke is lost until the break is noticed;
+  // a rejoin before then gets it again.
+  hub.replaySeconds = 2.0 * settings_.peerTimeoutMs / 1000.0 + 2.0;
   hub_ = std::make_unique<LocalRoomHub>(hub);
 }
 
@@ -224,11 +227,20 @@ void RoomWorker::handle(Peer& peer, wire::ClientMessage& message) {
         peer.closing = true;
         return;
       }
+      // The Connected goes first, before the room and the events the client missed.
+      peer.first.push_back(msg::Connected{now()});
+      if (!hub.Resume(client, rejoin->lastEvent)) {
+        peer.first.clear();
+        peer.first.push_back(msg::Disconnected{DisconnectCause::Refused, "the room went on too far meanwhile"});
+        log_.Info("rejoin_refused", {{"worker", index_}, {"peer", peer.address}, {"reason", "missed events not kept"}});
+        held_.erase(client);
+        hub.Detach(client);
+        peer.closing = true;
+        return;
+      }
       held_.erase(client);
       peer.client = client;
       peerOfClient_[client] = &peer;
-      peer.first.push_back(msg::Connected{now()});
-      hub.Resume(client);
       log_.Info("rejoined", {{"worker", index_}, {"peer", peer.address}});
       return;
     }

@@ -244,7 +244,16 @@ void PlayerSync::OnSerializeState(StateStream& stream) {
     stream.Send(s.previouslyGrounded);
     stream.Send(transform().position());
     stream.Send(s.ready);
-    stream.Send(checkPointSpawn);
+    if (checkPointSpawn != sentCheckpoint_) {
+      sentCheckpoint_ = checkPointSpawn;
+      checkpointDue_ = CheckpointSending::REPEATS;
+    }
+    if (checkpointDue_ == 0 && ++samplesSinceCheckpoint_ >= CheckpointSending::REFRESH_SAMPLES) checkpointDue_ = 1;
+    if (checkpointDue_ > 0) {
+      stream.Send(checkPointSpawn);
+      --checkpointDue_;
+      samplesSinceCheckpoint_ = 0;
+    }
     return;
   }
   RaceCharacterState s = personController->raceState();
@@ -259,7 +268,7 @@ void PlayerSync::OnSerializeState(StateStream& stream) {
   stream.Receive(s.previouslyGrounded);
   receiveFinite(stream, lastPosition);
   stream.Receive(s.ready);
-  // An older sender's stream stops before the checkpoint: the last one known stays.
+  // A sample without the checkpoint (CheckpointSending) keeps the last one known.
   if (stream.count() > 10) receiveFinite(stream, checkPointSpawn);
   // Codes outside the table would play nothing; idle is the safe reading.
   animationID = id >= AnimationIds::IDLE && id <= AnimationIds::RUN_BACK ? id : AnimationIds::IDLE;

@@ -29,6 +29,16 @@ inline constexpr int SPRINT = 3;
 inline constexpr int RUN_BACK = 4;
 }  // namespace AnimationIds
 
+// The checkpoint (the eleventh value of the state stream) is sent only when it matters: in
+// the next few samples after it changed, so that a lost sample or two cannot lose it, and once
+// in a while for a copy that missed those (a player who rejoined). Samples without it carry ten
+// values, and the reader keeps the checkpoint it has.
+namespace CheckpointSending {
+inline constexpr int REPEATS = 3;
+// One sample a second at the service's 20 Hz.
+inline constexpr int REFRESH_SAMPLES = 20;
+}  // namespace CheckpointSending
+
 // What AnimationControll decides from.
 struct AnimationInputs {
   bool respawn = false;
@@ -89,6 +99,10 @@ class PlayerSync : public Component, public StateObserver {
   void log(const std::string& what) const;
 
   bool started_ = false;
+  // The checkpoint last written, and how many of the next samples must still carry it.
+  glm::vec3 sentCheckpoint_{0.0f};
+  int checkpointDue_ = CheckpointSending::REPEATS;
+  int samplesSinceCheckpoint_ = 0;
 };
 
 }  // namespace cw

@@ -88,7 +88,84 @@ TEST(RoomWire, EveryServerMessageReadsBackAsWritten) {
 TEST(RoomWire, BytesAreLittleEndianWithAHeaderAndALengthPerMessage) {
   PacketWriter w;
   w.Add(ClientMessage(req::Kick{0x01020304}));
-  EXPECT_EQ(w.bytes(), (std::vector<std::uint8_t>{'C', 'W', 1, 14, 4, 0, 4, 3, 2, 1}));
+  EXPECT_EQ(w.bytes(), (std::vector<std::uint8_t>{'C', 'W', 2, 14, 4, 0, 4, 3, 2, 1}));
+}
+
+TEST(RoomWire, AStateSampleIsPackedTypesByNibbleBoolsByBit) {
+  PacketWriter w;
+  w.Add(ClientMessage(req::SendState{2001, {glm::vec3(1, 0, 0), true, std::int32_t{7}, false, true}}));
+  const std::vector<std::uint8_t> expected{'C', 'W', 2, 19, 23, 0,
+                                           0xd1, 0x0f,        // view id 2001 = 0x7d1, seven bits a byte
+                                           5,                 // values
+                                           0x04, 0x01, 0x00,  // vec3 bool, int bool, bool and a 0 nibble
+                                           0x05,              // true false true
+                                           0, 0, 0x80, 0x3f, 0, 0, 0, 0, 0, 0, 0, 0,  // (1, 0, 0)
+                                           7, 0, 0, 0};
+  EXPECT_EQ(w.bytes(), expected);
+  const auto decoded = DecodeClientPacket(w.bytes());
+  ASSERT_TRUE(decoded) << decoded.error();
+  const auto& values = std::get<req::SendState>((*decoded)[0]).values;
+  EXPECT_EQ(values, (std::vector<NetValue>{glm::vec3(1, 0, 0), true, std::int32_t{7}, false, true}));
+}
+
+TEST(RoomWire, ASampleWithMoreThanEightBoolsAndEveryTypeReadsBack) {
+  std::vector<NetValue> values{std::string("s"), std::vector<std::int32_t>{1, 2}, glm::quat(0.5f, 0.5f, 0.5f, 0.5f),
+                               2.5f};
+  for (int i = 0; i < 11; ++i) values.emplace_back(i % 3 == 0);
+  PacketWriter w;
+  w.Add(ServerMessage(msg::StateReceived{1001, values, 3.0}));
+  const auto decoded = DecodeServerPacket(w.bytes());
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ(std::get<msg::StateReceived>((*decoded)[0]).values, values);
+}
+
+// A sample has one encoding only: anything else is refused, so a fuzzed packet reads back as
+// the bytes it came from.
+TEST(RoomWire, BrokenSamplesAreRefused) {
+  struct Case {
+    const char* what;
+    // The body of a send_state.
+    std::vector<std::uint8_t> body;
+  };
+  const std::vector<Case> cases{
+      {"a used high nibble past the last value", {0xd1, 0x0f, 1, 0x11, 7, 0, 0, 0}},
+      {"an unknown type", {0xd1, 0x0f, 1, 0x07}},
+      {"an unused flag bit set", {0xd1, 0x0f, 1, 0x00, 0x03}},
+      {"more values than allowed", {0xd1, 0x0f, 65}},
+      {"a payload cut short", {0xd1, 0x0f, 1, 0x01, 7, 0}},
+      {"bytes left over", {0xd1, 0x0f, 1, 0x00, 0x01, 0xff}},
+      {"a view id longer than needed", {0xd1, 0x8f, 0x00, 0}},
+      {"a view id over 32 bits", {0xff, 0xff, 0xff, 0xff, 0x1f, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> packet{'C', 'W', 2, 19, static_cast<std::uint8_t>(c.body.size()), 0};
+    packet.insert(packet.end(), c.body.begin(), c.body.end());
+    EXPECT_FALSE(DecodeClientPacket(packet)) << c.what;
+  }
+  const std::vector<std::uint8_t> fine{'C', 'W', 2, 19, 6, 0, 0xff, 0xff, 0xff, 0xff, 0x0f, 0};
+  const auto decoded = DecodeClientPacket(fine);
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ(std::get<req::SendState>((*decoded)[0]).viewId, -1) << "all 32 bits, five bytes";
+}
+
+TEST(RoomWire, EventNumbersAndRejoinCountsTravel) {
+  PacketWriter server;
+  server.Add(ServerMessage(msg::EventReceived{NetEvent{45, std::int32_t{2}, 2, 9.5}, true, 77}));
+  msg::RoomJoined joined;
+  joined.rejoined = true;
+  joined.eventsReceived = 12;
+  server.Add(ServerMessage(joined));
+  const auto heard = DecodeServerPacket(server.bytes());
+  ASSERT_TRUE(heard) << heard.error();
+  EXPECT_EQ(std::get<msg::EventReceived>((*heard)[0]).sequence, 77u);
+  EXPECT_TRUE(std::get<msg::EventReceived>((*heard)[0]).reliable);
+  EXPECT_EQ(std::get<msg::RoomJoined>((*heard)[1]).eventsReceived, 12u);
+
+  PacketWriter client;
+  client.Add(ClientMessage(req::Rejoin{"tok", "1", 77}));
+  const auto asked = DecodeClientPacket(client.bytes());
+  ASSERT_TRUE(asked) << asked.error();
+  EXPECT_EQ(std::get<req::Rejoin>((*asked)[0]).lastEvent, 77u);
 }
 
 }  // namespace

@@ -358,6 +358,7 @@ class RaceRejoinTest : public RaceTest {
 TEST_F(RaceRejoinTest, APlayerWhoseConnectionDropsComesBackIntoTheRunningRace) {
   RaceClient& a = add("Ann");
   RaceClient& b = add("Bob", 1);
+  RaceClient& c = add("Cy", 2);
   startRace();
   ASSERT_TRUE(raceRunning());
   const int bob = b.actor();
@@ -376,11 +377,16 @@ TEST_F(RaceRejoinTest, APlayerWhoseConnectionDropsComesBackIntoTheRunningRace) {
   frames(2);
   const glm::vec3 frozen = a.copyOf(bob)->transform().position();
   // Bob runs on while his connection is down; Ann's copy of him stands where he was last seen.
-  frames(40);
+  // Cy finishes meanwhile.
+  frames(20);
+  clock += 1.0;
+  FinishSequence::Run(c.engine(), {c.fpc()->finishScreen, nullptr});
+  frames(20);
   b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}; }));
   frames(10);
   EXPECT_EQ(a.copyOf(bob)->transform().position(), frozen);
-  EXPECT_EQ(a.net().room()->players.size(), 2u) << "Bob keeps his place";
+  EXPECT_EQ(a.net().room()->players.size(), 3u) << "Bob keeps his place";
+  EXPECT_EQ(placingOf(b), Texts{"Ann"});
 
   hub.Resume(clientId(b));
   frames(60);
@@ -389,12 +395,16 @@ TEST_F(RaceRejoinTest, APlayerWhoseConnectionDropsComesBackIntoTheRunningRace) {
   EXPECT_LT(glm::length(a.copyOf(bob)->transform().position() - b.character()->transform().position()), 0.05f)
       << "Ann sees Bob again where he really is";
   EXPECT_EQ(a.copyOf(bob)->checkPointSpawn, checkpoint) << "his checkpoint is the one he took before the drop";
-  EXPECT_EQ(placingOf(b), Texts{"Ann"}) << "Bob's race kept Ann's finish";
+  EXPECT_EQ(placingOf(b), (Texts{"Ann", "Cy"})) << "Bob's race kept Ann's finish and heard Cy's of the time away";
   EXPECT_TRUE(b.fpc()->resolution) << "and he races on";
 
+  clock += 1.0;
   FinishSequence::Run(b.engine(), {b.fpc()->finishScreen, nullptr});
   frames(3);
-  for (RaceClient* r : {&a, &b}) EXPECT_EQ(r->placingRows(), (Texts{"# 1 Ann", "# 2 Bob"})) << r->nickname;
+  for (RaceClient* r : {&a, &b, &c}) {
+    EXPECT_EQ(placingOf(*r), (Texts{"Ann", "Cy", "Bob"})) << r->nickname;
+  }
+  EXPECT_EQ(b.placingRows(), (Texts{"# 1 Ann", "# 2 Cy", "# 3 Bob"}));
 }
 
 TEST_F(RaceRejoinTest, APlaceGivenUpLeavesTheRace) {

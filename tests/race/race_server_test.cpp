@@ -67,5 +67,55 @@ TEST_F(RaceServerTest, ThreePlayersCountDownFinishAndRestartTogether) {
   }
 }
 
+// Bob's connection breaks without a word to the server; while he is away Ann finishes, and so
+// does Bob, whose finish waits for the connection. Back within the window, every client lists
+// the same places and Bob's copy is where he is.
+TEST_F(RaceServerTest, APlayerWhoDropsKeepsTheRaceThatWentOnWithoutHim) {
+  RaceClient& a = add("Ann");
+  RaceClient& b = add("Bob", 1);
+  RaceClient& c = add("Cy", 2);
+  startRace("level_1", 0, nullptr, 30);
+  ASSERT_TRUE(until([&] { return a.fpc() && b.fpc() && c.fpc() && a.fpc()->resolution && b.fpc()->resolution &&
+                                 c.fpc()->resolution; }, 3000));
+  auto* bobsLink = dynamic_cast<EnetRoomService*>(&b.net());
+  ASSERT_NE(bobsLink, nullptr);
+  const int bob = b.actor();
+
+  b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}.Hold(Key::W); }));
+  frames(30);
+  bobsLink->SimulateConnectionLoss(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(bobsLink->rejoining());
+  frames(5);
+  const glm::vec3 lastSeen = a.copyOf(bob)->transform().position();
+  FinishSequence::Run(a.engine(), {a.fpc()->finishScreen, nullptr});
+  frames(30);
+  b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}; }));
+  FinishSequence::Run(b.engine(), {b.fpc()->finishScreen, nullptr});
+  frames(5);
+  EXPECT_TRUE(bobsLink->rejoining()) << "Bob is still away";
+  EXPECT_EQ(placingOf(b), Texts{"Bob"}) << "Bob has not heard of Ann's finish yet";
+  EXPECT_EQ(placingOf(c), Texts{"Ann"});
+  EXPECT_EQ(c.copyOf(bob)->transform().position(), lastSeen) << "Cy sees Bob stand where he was last heard of";
+
+  ASSERT_TRUE(until([&] { return !bobsLink->rejoining(); }, 6000));
+  ASSERT_TRUE(b.net().inRoom()) << "Bob came back within the window";
+  ASSERT_TRUE(until([&] {
+    return placingOf(a).size() == 2 && placingOf(b).size() == 2 && placingOf(c).size() == 2;
+  }, 600));
+  frames(120);
+  for (RaceClient* r : {&a, &b, &c}) {
+    EXPECT_EQ(placingOf(*r), (Texts{"Ann", "Bob"})) << r->nickname;
+    EXPECT_EQ(r->control()->players.size(), 3u) << r->nickname;
+  }
+  EXPECT_EQ(b.placingRows(), (Texts{"# 1 Ann", "# 2 Bob"}));
+  EXPECT_EQ(b.actor(), bob);
+  const glm::vec3 bobIsAt = b.character()->transform().position();
+  EXPECT_GT(glm::length(bobIsAt - lastSeen), 0.5f) << "Bob ran on while away";
+  for (RaceClient* r : {&a, &c}) {
+    EXPECT_LT(glm::length(r->copyOf(bob)->transform().position() - bobIsAt), 0.05f)
+        << r->nickname << " sees Bob back where he is";
+  }
+}
+
 }  // namespace
 }  // namespace cw::test

@@ -117,6 +117,22 @@ TEST_F(StreamTest, ElevenValuesCarryTheStateAndTenKeepTheCheckpoint) {
   EXPECT_EQ(copy->checkPointSpawn, glm::vec3(4, 9, 9));
 }
 
+TEST_F(StreamTest, TheCheckpointRidesAfterEachChangeAndOnceASecond) {
+  StubCharacter character;
+  PlayerSync* owner = sync(character);
+  owner->checkPointSpawn = glm::vec3(4, 9, 9);
+  std::vector<int> withCheckpoint;
+  for (int sample = 0; sample < 60; ++sample) {
+    if (sample == 10) owner->checkPointSpawn = glm::vec3(8, 9, 9);
+    StateStream out = StateStream::ForWriting();
+    owner->OnSerializeState(out);
+    ASSERT_TRUE(out.count() == 10 || out.count() == 11) << sample;
+    if (out.count() == 11) withCheckpoint.push_back(sample);
+  }
+  // Three in a row after the first and after the change, then one every twenty (a second).
+  EXPECT_EQ(withCheckpoint, (std::vector<int>{0, 1, 2, 10, 11, 12, 32, 52}));
+}
+
 TEST_F(StreamTest, BadValuesKeepWhatWasThere) {
   StubCharacter copyCharacter;
   PlayerSync* copy = sync(copyCharacter);

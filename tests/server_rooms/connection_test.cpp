@@ -39,12 +39,16 @@ TEST_P(Rejoin, ADroppedPlayerComesBackToItsPlaceAndTheRoomNeverHearsItLeft) {
   bob.enet->SimulateConnectionLoss(std::chrono::milliseconds(GetParam()));
   ASSERT_TRUE(bob.enet->rejoining());
   ann.net().SetLocalPlayerProperties({{"Skin", 4}});
+  // Events of the time away, both ways: Ann's goes to a connection that is dead, Bob's waits.
+  ann.net().RaiseEvent(45, std::int32_t{1}, {});
+  bob.net().RaiseEvent(43, std::int32_t{2}, {});
   ASSERT_TRUE(waitFor([&] { return !bob.enet->rejoining(); }, 6s));
   settle();
   EXPECT_TRUE(bob.net().inRoom());
   EXPECT_EQ(bob.net().localActor(), 2) << "the same actor number";
-  EXPECT_THAT(bob.take(), ElementsAre("property ann Skin")) << "what happened meanwhile, and nothing else";
-  EXPECT_THAT(ann.take(), ElementsAre("property ann Skin"));
+  EXPECT_THAT(bob.take(), ElementsAre("property ann Skin", "event 45 from ann"))
+      << "what happened meanwhile, and nothing else";
+  EXPECT_THAT(ann.take(), ElementsAre("property ann Skin", "event 43 from bob"));
   EXPECT_NE(ann.net().FindObject(mine->viewId), nullptr) << "its objects stayed";
 
   bob.net().RaiseEvent(42, std::int32_t{2}, {});

@@ -1,7 +1,11 @@
 // Two games on one machine with nothing at the local default address: the first starts the
 // bundled room server, the second finds it, they play together, and the server goes with the
 // game that started it.
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "server_rooms/service_fixture.hpp"
 
@@ -10,7 +14,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// True when some program holds the default address's UDP port, whatever protocol it speaks
+// (a server of an older build answers this one with a refusal, not a room).
+bool defaultAddressTaken() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  const std::string text = LOCAL_ROOM_SERVER_ADDRESS;
+  address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(text.substr(text.rfind(':') + 1))));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool taken = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
+  close(fd);
+  return taken;
+}
+
 TEST_F(ServiceTest, TheFirstGameStartsTheBundledServerAndTheSecondJoinsIt) {
+  if (defaultAddressTaken()) GTEST_SKIP() << "something already listens at " << LOCAL_ROOM_SERVER_ADDRESS;
   TempDir logs;
   EnetRoomSettings client;
   client.embeddedServer = CUBEWORTH_ROOMS_BINARY;

@@ -48,6 +48,7 @@ struct Bot {
   Clock::time_point nextEvent;
   Clock::time_point nextJoin;
   float phase = 0.0f;
+  int samples = 0;
 };
 
 struct Shared {
@@ -153,14 +154,15 @@ class BotThread {
         bot.nextState += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stateInterval_));
       }
       bot.phase += 0.05f;
-      // What a racer sends, the race's eleven values: move direction, rotation, the animation word
-      // (here the send time), five flags, position, readiness and checkpoint.
+      // What a racer sends, the race's state stream: move direction, rotation, the animation word
+      // (here the send time), five flags, position and readiness, and the checkpoint as the race
+      // sends it: in the first three samples (as after every change) and then once in twenty.
       const glm::vec3 position(bot.phase, 1.0f, 2.0f);
-      send(bot,
-           req::SendState{bot.viewId,
-                          {glm::vec3(0.0f, -1.0f, 5.0f), glm::quat(1, 0, 0, 0), microsNow(shared_.origin), false,
-                           false, true, false, true, position, true, glm::vec3(0.0f)}},
-           false);
+      std::vector<cw::NetValue> values{glm::vec3(0.0f, -1.0f, 5.0f), glm::quat(1, 0, 0, 0), microsNow(shared_.origin),
+                                       false, false, true, false, true, position, true};
+      if (bot.samples < 3 || (bot.samples - 2) % 20 == 0) values.emplace_back(glm::vec3(40.5f, 44.0f, 12.5f));
+      ++bot.samples;
+      send(bot, req::SendState{bot.viewId, std::move(values)}, false);
       if (shared_.measuring) ++shared_.statesOut;
     }
     if (eventInterval_ > 0 && now >= bot.nextEvent) {

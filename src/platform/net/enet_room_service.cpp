@@ -17,6 +17,8 @@ namespace {
 // How often a connect is tried again while the bundled server starts up.
 constexpr auto RETRY_INTERVAL = std::chrono::milliseconds(250);
 constexpr auto EMBEDDED_START_WAIT = std::chrono::seconds(5);
+// Reliable events kept for sending again after a rejoin, as many as the server keeps.
+constexpr std::size_t MAX_KEPT_EVENTS = 1024;
 
 bool parseAddress(const std::string& text, ENetAddress& out) {
   const auto colon = text.rfind(':');
@@ -236,7 +238,7 @@ void EnetRoomService::serviceHost() {
       case ENET_EVENT_TYPE_CONNECT:
         if (event.peer != peer_) break;
         if (phase_ == Phase::Rejoining) {
-          send(wire::req::Rejoin{rejoinToken_, session().settings().gameVersion});
+          send(wire::req::Rejoin{rejoinToken_, session().settings().gameVersion, lastEventReceived()});
         } else {
           phase_ = Phase::Greeting;
           probing_ = false;
@@ -297,8 +299,11 @@ void EnetRoomService::onPacket(const std::uint8_t* data, std::size_t size, bool)
       if (joined->rejoined) {
         phase_ = Phase::Ready;
         Log::Write("Realtime: back in room " + joined->room.name);
+        sendAgainAfter(joined->eventsReceived);
       } else {
         lastViewSerial_ = 0;
+        eventsSent_ = 0;
+        keptEvents_.clear();
       }
     } else if (std::holds_alternative<msg::RoomLeft>(m)) {
       rejoinToken_.clear();
@@ -390,9 +395,40 @@ void EnetRoomService::LoadScene(std::string scene) {
 }
 
 void EnetRoomService::RaiseEvent(std::uint8_t code, NetValue value, EventOptions options) {
+  wire::req::RaiseEvent event{code, options, std::move(value)};
+  if (phase_ == Phase::Rejoining && options.reliable && inRoom()) {
+    // It goes once the place is taken up again.
+    keepSent(event);
+    return;
+  }
   if (!ready("RaiseEvent")) return;
   if (!inRoom()) return dropped("RaiseEvent", "not in a room");
-  send(wire::req::RaiseEvent{code, options, std::move(value)}, options.reliable);
+  if (options.reliable) keepSent(event);
+  send(event, options.reliable);
+}
+
+void EnetRoomService::keepSent(const wire::req::RaiseEvent& event) {
+  keptEvents_.emplace_back(++eventsSent_, event);
+  if (keptEvents_.size() > MAX_KEPT_EVENTS) keptEvents_.pop_front();
+}
+
+void EnetRoomService::sendAgainAfter(std::uint32_t received) {
+  if (!keptEvents_.empty() && keptEvents_.front().first > received + 1) {
+    Log::Warn("Realtime: " + std::to_string(keptEvents_.front().first - received - 1) +
+              " events sent before the connection broke were lost");
+  }
+  for (const auto& [number, event] : keptEvents_) {
+    if (number > received) send(event, true);
+  }
+}
+
+std::uint32_t EnetRoomService::lastEventReceived() const {
+  // Events already read but not yet delivered count: the session skips them if they come again.
+  std::uint32_t last = session().lastEventHeard();
+  for (const ServerMessage& m : held_) {
+    if (const auto* e = std::get_if<msg::EventReceived>(&m)) last = std::max(last, e->sequence);
+  }
+  return last;
 }
 
 std::optional<NetObject> EnetRoomService::CreateObject(std::string templateName, glm::vec3 position,

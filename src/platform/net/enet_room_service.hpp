@@ -6,7 +6,8 @@
 //
 // A connection that drops while in a room is taken up again with the room's token for as long
 // as the server keeps the place (the rejoin window); the game hears of the drop only if that
-// fails. When the address is the local default and nothing answers there, the bundled room
+// fails. No reliable event is lost on the way: the server sends again those this client missed,
+// and this client those the server did not get (raised while the connection was down, too). When the address is the local default and nothing answers there, the bundled room
 // server is started beside the game (and stopped with this service).
 #include <chrono>
 #include <cstdint>
@@ -14,9 +15,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/child_process.hpp"
 #include "platform/net/realtime_service.hpp"
+#include "platform/net/room_wire.hpp"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -102,6 +105,12 @@ class EnetRoomService : public RealtimeService {
   void send(const M& message, bool reliable = true);
   // The request makes sense only on a ready connection; else it is dropped with a log line.
   bool ready(const char* request);
+  // Numbers a reliable event of the room and keeps it, in case the connection breaks.
+  void keepSent(const wire::req::RaiseEvent& event);
+  // Back in the room: the kept events after the server's count go again, in order.
+  void sendAgainAfter(std::uint32_t received);
+  // The last reliable event read from the server, delivered or not.
+  std::uint32_t lastEventReceived() const;
 
   Engine& engine_;
   EnetRoomSettings settings_;
@@ -116,6 +125,11 @@ class EnetRoomService : public RealtimeService {
   int pumpId_ = 0;
   std::deque<ServerMessage> held_;
   int lastViewSerial_ = 0;
+  // Reliable events raised in the room, numbered from 1 as the server counts them, the recent
+  // ones kept: those the server did not get before a rejoin (lost with the old connection, or
+  // raised while it was down) are sent again.
+  std::uint32_t eventsSent_ = 0;
+  std::deque<std::pair<std::uint32_t, wire::req::RaiseEvent>> keptEvents_;
   // The server's clock at `clockAt_`, as last heard.
   double clockBase_ = 0.0;
   Clock::time_point clockAt_;

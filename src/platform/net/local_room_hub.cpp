@@ -50,7 +50,11 @@ void LocalRoomHub::Detach(int clientId) {
 std::vector<ServerMessage> LocalRoomHub::TakeMessages(int clientId) {
   Client* client = find(clientId);
   if (!client) return {};
-  return std::exchange(client->inbox, {});
+  std::vector<ServerMessage> taken = std::exchange(client->inbox, {});
+  for (const ServerMessage& m : taken) {
+    if (const auto* e = std::get_if<msg::EventReceived>(&m); e && e->sequence != 0) client->eventsTaken = e->sequence;
+  }
+  return taken;
 }
 
 LocalRoomHub::Client* LocalRoomHub::find(int clientId) {
@@ -81,7 +85,12 @@ LocalRoomHub::Client* LocalRoomHub::inRoom(int clientId, const char* request, bo
 
 void LocalRoomHub::send(int clientId, ServerMessage message) {
   Client* client = find(clientId);
-  if (client && !client->suspended) client->inbox.push_back(std::move(message));
+  if (!client) return;
+  if (auto* event = std::get_if<msg::EventReceived>(&message); event && event->reliable && client->room) {
+    event->sequence = ++client->eventsSent;
+    keepForRejoin(*client, *event);
+  }
+  if (!client->suspended) client->inbox.push_back(std::move(message));
 }
 
 void LocalRoomHub::sendToRoom(const LocalRoom& room, const ServerMessage& message, int exceptClient) {
@@ -245,6 +254,7 @@ void LocalRoomHub::JoinRandomRoom(int clientId, const PropertyTable& expected) {
 void LocalRoomHub::enter(int clientId, Client& client, LocalRoom& room) {
   client.lobbyBeforeRoom = std::exchange(client.lobby, std::nullopt);
   client.room = &room;
+  resetEvents(client);
   client.actor = room.AddPlayer(clientId, client.settings.nickname);
   // Unguessable, and never repeated in this process: it stands for the player's place.
   std::random_device random;
@@ -278,6 +288,7 @@ void LocalRoomHub::LeaveRoom(int clientId) {
 void LocalRoomHub::depart(Client& client) {
   client.suspended = false;
   client.rejoinToken.clear();
+  resetEvents(client);
   LocalRoom* room = std::exchange(client.room, nullptr);
   if (!room) return;
   const LocalRoom::Departure departure = room->RemovePlayer(std::exchange(client.actor, 0));
@@ -351,7 +362,9 @@ void LocalRoomHub::LoadScene(int clientId, const std::string& scene) {
 void LocalRoomHub::RaiseEvent(int clientId, std::uint8_t code, const NetValue& value,
                               const EventOptions& options) {
   Client* client = inRoom(clientId, "RaiseEvent");
-  if (!client || (!options.reliable && dropUnreliable_)) return;
+  if (!client) return;
+  if (options.reliable) ++client->eventsReceived;
+  if (!options.reliable && dropUnreliable_) return;
   const msg::EventReceived received{NetEvent{code, value, client->actor, serverTime()}, options.reliable};
   const LocalRoom& room = *client->room;
   switch (options.target) {
@@ -419,43 +432,6 @@ void LocalRoomHub::SendState(int clientId, int viewId, const std::vector<NetValu
   // A sample racing the object's removal or a master switch is dropped, as on the wire.
   if (it == objects.end() || !client->room->controls(client->actor, it->second)) return;
   sendToRoom(*client->room, msg::StateReceived{viewId, values, serverTime()}, clientId);
-}
-
-}  // namespace cw
-
-namespace cw {
-
-void LocalRoomHub::Suspend(int clientId) {
-  Client* client = find(clientId);
-  if (!client || !client->room) return;
-  client->suspended = true;
-  client->inbox.clear();
-}
-
-void LocalRoomHub::Resume(int clientId) {
-  Client* client = find(clientId);
-  if (!client || !client->suspended || !client->room) return;
-  client->suspended = false;
-  // Objects come with the room this time: the client compares them with the ones it kept.
-  send(clientId, msg::RoomJoined{client->room->state(), client->actor, client->rejoinToken, true});
-}
-
-bool LocalRoomHub::suspended(int clientId) const {
-  auto it = clients_.find(clientId);
-  return it != clients_.end() && it->second.suspended;
-}
-
-bool LocalRoomHub::isInRoom(int clientId) const {
-  auto it = clients_.find(clientId);
-  return it != clients_.end() && it->second.room != nullptr;
-}
-
-int LocalRoomHub::ClientOfToken(const std::string& token) const {
-  if (token.empty()) return 0;
-  for (const auto& [id, client] : clients_) {
-    if (client.rejoinToken == token) return id;
-  }
-  return 0;
 }
 
 }  // namespace cw

@@ -8,6 +8,8 @@
 //
 // The hub decides at once, as the server would; each client hears of it in its own engine's
 // next delivery phase. Tests can refuse connections, cut one and lose unreliable traffic.
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -28,7 +30,13 @@ class LocalRoomHub {
     std::string gameVersion;
     // The server clock in seconds; by default a steady clock that starts with the hub.
     std::function<double()> clock;
+    // How long a connected client's reliable events are kept for a rejoin: longer than a
+    // broken connection can go unnoticed, since whatever went out meanwhile was lost.
+    double replaySeconds = 30.0;
   };
+  // A client's reliable events kept for a rejoin at most; a place that missed more cannot be
+  // taken up again.
+  static constexpr std::size_t MAX_REPLAY_EVENTS = 1024;
 
   LocalRoomHub() : LocalRoomHub(Settings{}) {}
   explicit LocalRoomHub(Settings settings);
@@ -81,8 +89,10 @@ class LocalRoomHub {
   // room, hears nothing, and the room hears nothing of it, until Resume (or Detach, when the
   // place is given up).
   void Suspend(int clientId);
-  // The client is back: it hears the room as it stands now (RoomJoined with `rejoined`).
-  void Resume(int clientId);
+  // The client is back: it hears the room as it stands now (RoomJoined with `rejoined`), then
+  // the reliable events after `lastEvent` (by default the last one it took from the hub).
+  // False, with nothing changed, when some of those are no longer kept: the place is lost.
+  bool Resume(int clientId, std::optional<std::uint32_t> lastEvent = std::nullopt);
   bool suspended(int clientId) const;
   bool isInRoom(int clientId) const;
   // The client whose room place the token names; 0 for none.
@@ -103,6 +113,13 @@ class LocalRoomHub {
     bool suspended = false;
     std::string rejoinToken;
     std::vector<ServerMessage> inbox;
+    // Reliable events in the room: the last number given, the last one taken, and the recent
+    // ones for a rejoin to send again.
+    std::uint32_t eventsSent = 0;
+    std::uint32_t eventsTaken = 0;
+    std::deque<msg::EventReceived> replay;
+    // Reliable events taken from the client in the room.
+    std::uint32_t eventsReceived = 0;
   };
 
   Client* find(int clientId);
@@ -110,7 +127,11 @@ class LocalRoomHub {
   Client* connected(int clientId, const char* request);
   // The client if it is in a room (and, with masterOnly, its master client); else a log line.
   Client* inRoom(int clientId, const char* request, bool masterOnly = false);
+  // Numbers a reliable event in the client's room and keeps it for a rejoin.
   void send(int clientId, ServerMessage message);
+  void keepForRejoin(Client& client, const msg::EventReceived& event);
+  // A fresh place in a room (or none): its event counts start again.
+  static void resetEvents(Client& client);
   void sendToRoom(const LocalRoom& room, const ServerMessage& message, int exceptClient = 0);
   // Tells the lobby's members (clients in the lobby, not in a room) about the room's entry.
   void announce(const LocalRoom& room, bool removed = false);

@@ -1,6 +1,7 @@
 #pragma once
 // What a server sends one client, as plain data. A backend turns its wire messages into these,
 // and RealtimeSession applies them in the delivery phase; the local hub produces them directly.
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,6 +34,9 @@ struct RoomJoined {
   // The client came back after a dropped connection: its place was kept, and the room never
   // heard that it left.
   bool rejoined = false;
+  // On a rejoin: how many reliable events the server took from this client in the room, so
+  // that the client sends again those that died with the old connection.
+  std::uint32_t eventsReceived = 0;
 };
 struct RoomLeft {};
 enum class RoomRequest { Create, Join, JoinRandom };
@@ -65,6 +69,10 @@ struct EventReceived {
   NetEvent event;
   // As the sender asked: an unreliable event may travel with the state samples.
   bool reliable = true;
+  // The reliable events a client hears in a room are numbered from 1, so that after a rejoin
+  // the server sends again what the client missed and the client skips what it already had;
+  // 0 for an unreliable event.
+  std::uint32_t sequence = 0;
 };
 struct ObjectCreated {
   NetObject object;

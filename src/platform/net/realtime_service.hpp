@@ -104,6 +104,7 @@ class RealtimeService {
 
  protected:
   RealtimeSession& session() { return session_; }
+  const RealtimeSession& session() const { return session_; }
 
  private:
   RealtimeSession session_;

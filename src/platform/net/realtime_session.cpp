@@ -44,6 +44,7 @@ struct RealtimeSession::Applier {
     s.lobby_.reset();
     s.room_ = m.room;
     s.localActor_ = m.localActor;
+    s.lastEvent_ = 0;
     s.notify([](RealtimeListener& l) { l.OnJoinedRoom(); });
     return true;
   }
@@ -114,6 +115,11 @@ struct RealtimeSession::Applier {
   }
   bool operator()(const msg::EventReceived& m) {
     if (!s.room_) return true;
+    if (m.sequence != 0) {
+      // Sent again after a rejoin, and already heard before the connection broke.
+      if (m.sequence <= s.lastEvent_) return true;
+      s.lastEvent_ = m.sequence;
+    }
     s.notify([&](RealtimeListener& l) { l.OnEvent(m.event); });
     return true;
   }
@@ -222,6 +228,7 @@ void RealtimeSession::leaveRoom() {
   if (!room_) return;
   room_.reset();
   localActor_ = 0;
+  lastEvent_ = 0;
   notify([](RealtimeListener& l) { l.OnLeftRoom(); });
 }
 

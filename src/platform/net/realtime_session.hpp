@@ -2,6 +2,7 @@
 // One client's view of its connection and room, as the server has told it so far, and the
 // listeners it tells. Every backend keeps one: it changes only when a server message is
 // applied in the delivery phase, so the game never sees a room change before it hears of it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,9 @@ class RealtimeSession {
   const std::optional<std::string>& lobby() const { return lobby_; }
   const std::optional<NetRoom>& room() const { return room_; }
   int localActor() const { return room_ ? localActor_ : 0; }
+  // The number of the last reliable event heard in the room (0: none yet), which a rejoin
+  // names so that the server sends again what came after it.
+  std::uint32_t lastEventHeard() const { return lastEvent_; }
 
   // The client's own side of a connect: from now on it is connecting.
   void BeginConnect(ConnectSettings settings);
@@ -57,6 +61,7 @@ class RealtimeSession {
   std::optional<std::string> lobby_;
   std::optional<NetRoom> room_;
   int localActor_ = 0;
+  std::uint32_t lastEvent_ = 0;
   std::vector<RealtimeListener*> listeners_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/net/room_wire.hpp"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -16,7 +17,10 @@ static_assert(std::is_same_v<std::variant_alternative_t<STATE_INDEX, ServerMessa
 // The server time of the state samples after it in the packet.
 constexpr std::uint8_t CLOCK_KIND = SERVER_KIND_BASE + std::variant_size_v<ServerMessage>;
 
+// A value's type tag is its index in NetValue.
 enum ValueTag : std::uint8_t { TAG_BOOL, TAG_INT, TAG_FLOAT, TAG_STRING, TAG_VEC3, TAG_QUAT, TAG_INT_ARRAY };
+static_assert(std::variant_size_v<NetValue> == TAG_INT_ARRAY + 1);
+static_assert(std::is_same_v<std::variant_alternative_t<TAG_VEC3, NetValue>, glm::vec3>);
 
 class Out {
  public:
@@ -33,6 +37,15 @@ class Out {
     for (int i = 0; i < 8; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
   }
   void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+  // Seven bits a byte, low first, the top bit saying more follow: a view id of a sample in two.
+  void varint(std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    while (u >= 0x80) {
+      u8(static_cast<std::uint8_t>(u | 0x80));
+      u >>= 7;
+    }
+    u8(static_cast<std::uint8_t>(u));
+  }
   void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
   void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
   void flag(bool v) { u8(v ? 1 : 0); }
@@ -54,29 +67,27 @@ class Out {
     f32(q.z);
   }
   void value(const NetValue& v) {
+    u8(static_cast<std::uint8_t>(v.index()));
+    payload(v);
+  }
+  // A value without its type tag.
+  void payload(const NetValue& v) {
     std::visit(
         [&](const auto& x) {
           using T = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<T, bool>) {
-            u8(TAG_BOOL);
             flag(x);
           } else if constexpr (std::is_same_v<T, std::int32_t>) {
-            u8(TAG_INT);
             i32(x);
           } else if constexpr (std::is_same_v<T, float>) {
-            u8(TAG_FLOAT);
             f32(x);
           } else if constexpr (std::is_same_v<T, std::string>) {
-            u8(TAG_STRING);
             str(x);
           } else if constexpr (std::is_same_v<T, glm::vec3>) {
-            u8(TAG_VEC3);
             vec3(x);
           } else if constexpr (std::is_same_v<T, glm::quat>) {
-            u8(TAG_QUAT);
             quat(x);
           } else {
-            u8(TAG_INT_ARRAY);
             const std::size_t n = std::min(x.size(), MAX_ARRAY);
             u16(static_cast<std::uint16_t>(n));
             for (std::size_t i = 0; i < n; ++i) i32(x[i]);
@@ -94,10 +105,30 @@ class Out {
       value(v);
     }
   }
-  void values(const std::vector<NetValue>& vs) {
+  // A state sample, packed (room_wire.hpp).
+  void sample(const std::vector<NetValue>& vs) {
     const std::size_t n = std::min(vs.size(), MAX_STATE_VALUES);
-    u16(static_cast<std::uint16_t>(n));
-    for (std::size_t i = 0; i < n; ++i) value(vs[i]);
+    u8(static_cast<std::uint8_t>(n));
+    for (std::size_t i = 0; i < n; i += 2) {
+      const std::size_t high = i + 1 < n ? vs[i + 1].index() : 0;
+      u8(static_cast<std::uint8_t>(vs[i].index() | high << 4));
+    }
+    std::uint8_t bits = 0;
+    int used = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool* b = std::get_if<bool>(&vs[i]);
+      if (!b) continue;
+      if (*b) bits = static_cast<std::uint8_t>(bits | 1u << used);
+      if (++used == 8) {
+        u8(bits);
+        bits = 0;
+        used = 0;
+      }
+    }
+    if (used > 0) u8(bits);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!std::holds_alternative<bool>(vs[i])) payload(vs[i]);
+    }
   }
   void player(const NetPlayer& p) {
     i32(p.actorNumber);
@@ -151,6 +182,23 @@ class In {
     return v;
   }
   std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+  // Only the shortest form is taken, so that a value has one encoding.
+  std::int32_t varint() {
+    std::uint32_t v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      const std::uint8_t b = u8();
+      if (shift == 28 && b > 0x0f) {
+        fail("a number runs over 32 bits");
+        return 0;
+      }
+      v |= static_cast<std::uint32_t>(b & 0x7f) << shift;
+      if ((b & 0x80) == 0) {
+        if (b == 0 && shift > 0) fail("a number is not in its shortest form");
+        return static_cast<std::int32_t>(v);
+      }
+    }
+    return 0;
+  }
   float f32() { return std::bit_cast<float>(u32()); }
   double f64() { return std::bit_cast<double>(u64()); }
   bool flag() {
@@ -180,8 +228,10 @@ class In {
     const float w = f32(), x = f32(), y = f32(), z = f32();
     return {w, x, y, z};
   }
-  NetValue value() {
-    switch (u8()) {
+  NetValue value() { return payload(u8()); }
+  // A value of the given type tag, without the tag.
+  NetValue payload(std::uint8_t tag) {
+    switch (tag) {
       case TAG_BOOL:
         return flag();
       case TAG_INT:
@@ -223,14 +273,40 @@ class In {
     }
     return t;
   }
-  std::vector<NetValue> values() {
-    const std::size_t n = u16();
+  // A packed state sample (room_wire.hpp). Unused nibbles and bits must be 0, so that a sample
+  // has one encoding only.
+  std::vector<NetValue> sample() {
+    const std::size_t n = u8();
     if (n > MAX_STATE_VALUES) {
       fail("a state sample holds more than " + std::to_string(MAX_STATE_VALUES) + " values");
       return {};
     }
+    std::array<std::uint8_t, MAX_STATE_VALUES> tags{};
+    std::size_t bools = 0;
+    for (std::size_t i = 0; i < n; i += 2) {
+      const std::uint8_t b = u8();
+      tags[i] = b & 0x0f;
+      if (i + 1 < n) {
+        tags[i + 1] = static_cast<std::uint8_t>(b >> 4);
+      } else if (b >> 4 != 0) {
+        fail("a state sample's unused type nibble is not 0");
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) bools += tags[i] == TAG_BOOL ? 1 : 0;
+    std::array<std::uint8_t, (MAX_STATE_VALUES + 7) / 8> bits{};
+    for (std::size_t i = 0; i < (bools + 7) / 8; ++i) bits[i] = u8();
+    if (bools % 8 != 0 && (bits[bools / 8] >> (bools % 8)) != 0) fail("a state sample's unused flag bits are not 0");
     std::vector<NetValue> vs;
-    for (std::size_t i = 0; i < n && ok(); ++i) vs.push_back(value());
+    vs.reserve(n);
+    std::size_t bool_at = 0;
+    for (std::size_t i = 0; i < n && ok(); ++i) {
+      if (tags[i] == TAG_BOOL) {
+        vs.emplace_back(((bits[bool_at / 8] >> (bool_at % 8)) & 1) != 0);
+        ++bool_at;
+      } else {
+        vs.push_back(payload(tags[i]));
+      }
+    }
     return vs;
   }
   NetPlayer player() {
@@ -273,6 +349,7 @@ struct EncodeRequest {
   void operator()(const req::Rejoin& m) {
     o.str(m.token);
     o.str(m.gameVersion);
+    o.u32(m.lastEvent);
   }
   void operator()(const req::Bye&) {}
   void operator()(const req::SetNickname& m) { o.str(m.nickname); }
@@ -310,8 +387,8 @@ struct EncodeRequest {
   }
   void operator()(const req::DestroyObject& m) { o.i32(m.viewId); }
   void operator()(const req::SendState& m) {
-    o.i32(m.viewId);
-    o.values(m.values);
+    o.varint(m.viewId);
+    o.sample(m.values);
   }
 };
 
@@ -328,6 +405,7 @@ ClientMessage decodeRequest(std::uint8_t kind, In& in) {
       req::Rejoin m;
       m.token = in.str();
       m.gameVersion = in.str();
+      m.lastEvent = in.u32();
       return m;
     }
     case 2:
@@ -388,8 +466,8 @@ ClientMessage decodeRequest(std::uint8_t kind, In& in) {
       return req::DestroyObject{in.i32()};
     case 19: {
       req::SendState m;
-      m.viewId = in.i32();
-      m.values = in.values();
+      m.viewId = in.varint();
+      m.values = in.sample();
       return m;
     }
     default:
@@ -441,6 +519,7 @@ struct EncodeServer {
     o.i32(m.localActor);
     o.str(m.rejoinToken);
     o.flag(m.rejoined);
+    o.u32(m.eventsReceived);
   }
   void operator()(const msg::RoomLeft&) {}
   void operator()(const msg::RoomFailed& m) {
@@ -465,12 +544,13 @@ struct EncodeServer {
     o.value(m.event.value);
     o.i32(m.event.senderActor);
     o.f64(m.event.serverTime);
+    o.u32(m.sequence);
   }
   void operator()(const msg::ObjectCreated& m) { o.object(m.object); }
   void operator()(const msg::ObjectDestroyed& m) { o.i32(m.viewId); }
   void operator()(const msg::StateReceived& m) {
-    o.i32(m.viewId);
-    o.values(m.values);
+    o.varint(m.viewId);
+    o.sample(m.values);
   }
   void operator()(const msg::SceneLoad& m) { o.str(m.scene); }
 };
@@ -533,6 +613,7 @@ ServerMessage decodeServer(std::uint8_t kind, In& in) {
       m.localActor = in.i32();
       m.rejoinToken = in.str();
       m.rejoined = in.flag();
+      m.eventsReceived = in.u32();
       return m;
     }
     case 6:
@@ -570,6 +651,8 @@ ServerMessage decodeServer(std::uint8_t kind, In& in) {
       m.event.value = in.value();
       m.event.senderActor = in.i32();
       m.event.serverTime = in.f64();
+      m.sequence = in.u32();
+      m.reliable = m.sequence != 0;
       return m;
     }
     case 15:
@@ -578,8 +661,8 @@ ServerMessage decodeServer(std::uint8_t kind, In& in) {
       return msg::ObjectDestroyed{in.i32()};
     case 17: {
       msg::StateReceived m;
-      m.viewId = in.i32();
-      m.values = in.values();
+      m.viewId = in.varint();
+      m.values = in.sample();
       return m;
     }
     case 18:
@@ -690,8 +773,8 @@ void EncodeState(int viewId, const std::vector<NetValue>& values, std::vector<st
   out.push_back(0);
   out.push_back(0);
   Out o(out);
-  o.i32(viewId);
-  o.values(values);
+  o.varint(viewId);
+  o.sample(values);
   const std::size_t length = std::min<std::size_t>(out.size() - at - MESSAGE_HEAD_SIZE, 0xffff);
   out[at + 1] = static_cast<std::uint8_t>(length);
   out[at + 2] = static_cast<std::uint8_t>(length >> 8);

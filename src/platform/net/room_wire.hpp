@@ -5,6 +5,20 @@
 // A packet is a header, 'C' 'W' and the protocol version, followed by messages, each a kind
 // byte, a little-endian 16-bit body length and the body. Client messages are at most
 // MAX_CLIENT_MESSAGE bytes; a packet that breaks any rule is refused as a whole.
+//
+// A state sample (send_state, state) is packed, since it is most of the traffic: a count, the
+// values' types four bits each, the bools one bit each, then the other values without tags:
+//
+//   state  = viewId:varint sample
+//   sample = count:u8 types[(count + 1) / 2] bools[(bools + 7) / 8] payload*
+//
+// A varint is the 32-bit pattern seven bits a byte, low bits first, the top bit set on every
+// byte but the last, in its shortest form (a view id such as 3001 takes two bytes).
+// Types go low nibble first (an odd count leaves the last high nibble 0); the first bool is
+// bit 0 of the first bool byte, unused bits are 0; payloads are those of `value` below.
+//
+// Version 2: packed state samples; numbered reliable events, the last one heard in the rejoin
+// request and the count of events taken from the client in the rejoin answer.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,7 +31,7 @@
 
 namespace cw::wire {
 
-inline constexpr std::uint8_t PROTOCOL_VERSION = 1;
+inline constexpr std::uint8_t PROTOCOL_VERSION = 2;
 inline constexpr std::size_t HEADER_SIZE = 3;
 inline constexpr std::size_t MESSAGE_HEAD_SIZE = 3;
 // A client message body above this is refused and its peer closed.
@@ -51,6 +65,8 @@ struct Hello {
 struct Rejoin {
   std::string token;
   std::string gameVersion;
+  // The sequence number of the last reliable event the client heard in the room.
+  std::uint32_t lastEvent = 0;
 };
 // A clean goodbye: the player's place is not held.
 struct Bye {};
