@@ -1,13 +1,16 @@
 #include "app/race_player.hpp"
 
 #include "app/player_template.hpp"
+#include "app/skin_pictures.hpp"
 #include "characters/first_person_controller.hpp"
 #include "game/finish_list_slot.hpp"
+#include "game/character_model.hpp"
 #include "game/finish_screen.hpp"
 #include "game/start_game_panel.hpp"
 #include "game/tuning_file.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/net/network_view.hpp"
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_find.hpp"
@@ -34,6 +37,13 @@ GameObject* BuildRacePlayer(Engine& engine) {
       if (auto* screen = controller->finishScreen->GetComponent<FinishScreen>()) {
         screen->placeParent = FindUiElement(controller->finishScreen, "Places/List");
         screen->finishSlotTemplate = FINISH_SLOT_TEMPLATE;
+        // Without them the rows hide the skin square and show only names.
+        auto figures = LoadCharacterModel(engine.assets());
+        if (figures) {
+          screen->spritesSkins = SkinPictures(*figures);
+        } else {
+          Log::Write("Placing list without skin pictures: " + figures.error());
+        }
         if (GameObject* places = FindUiElement(controller->finishScreen, "Places")) places->SetActive(true);
       }
     }
