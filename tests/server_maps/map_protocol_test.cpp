@@ -179,6 +179,18 @@ TEST_P(MapProtocolTest, ARecordNeedsAFileUploadedFromTheSameAddress) {
   EXPECT_EQ(fetch(0).size(), 1u);
 }
 
+// A player who sends a level again after a fix gets the last file listed, even when the
+// uploads fall within one second of the server's clock.
+TEST_P(MapProtocolTest, ARecordListsTheLastFileUploadedUnderItsName) {
+  const std::string last = BuiltInLevelBytes(5);
+  for (int level : {1, 2, 3, 4}) ASSERT_EQ(upload("Tower", BuiltInLevelBytes(level)).status, 200);
+  ASSERT_EQ(upload("Tower", last).status, 200);
+  ASSERT_EQ(record("Tower", "PRO_1").status, 200);
+  const auto maps = fetch(0);
+  ASSERT_EQ(maps.size(), 1u);
+  EXPECT_EQ(download(maps[0].link).body, last);
+}
+
 TEST_P(MapProtocolTest, ListRepliesCarryAnETagThatChangesWithTheLists) {
   share("Tower", "PRO_1", BuiltInLevelBytes(1));
   const RawReply first = PostForm(url("/demonstrationLike_by_likes.php"), {{"like", "quantityLikes"}});
