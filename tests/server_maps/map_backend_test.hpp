@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "support/map_server/running_map_server.hpp"
@@ -32,6 +33,9 @@ class MapBackendTest : public ::testing::TestWithParam<MapBackend> {
  private:
   std::unique_ptr<TestDatabase> database_;
 };
+
+// ctest lists the parameter by name, not as the bytes of an enum.
+inline void PrintTo(MapBackend backend, std::ostream* out) { *out << BackendName(backend); }
 
 inline std::string BackendTestName(const ::testing::TestParamInfo<MapBackend>& info) { return BackendName(info.param); }
 
