@@ -1,7 +1,8 @@
 // Sharing a level from start to end, as two players on two machines do it: the first finishes
 // a level of their own and shares it; the second finds it in the shared levels, likes it,
 // searches for it, downloads it, plays it from the downloads and deletes it. Two headless games
-// with their own data folders, one real map server, the mouse through the real menus.
+// with their own data folders, one real map server on either database, the mouse through the
+// real menus.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "platform/ui/text_label.hpp"
 #include "platform/ui/ui_find.hpp"
 #include "platform/ui/ui_layout.hpp"
+#include "server_maps/map_backend_test.hpp"
 #include "sharing/download_map_script.hpp"
 #include "sharing/download_panel.hpp"
 #include "sharing/map_server_settings.hpp"
@@ -32,7 +34,6 @@
 #include "storage/nrbf_writer.hpp"
 #include "storage/save_system.hpp"
 #include "support/map_server/raw_http.hpp"
-#include "support/map_server/running_map_server.hpp"
 #include "support/temp_dir.hpp"
 #include "world/object_names.hpp"
 #include "world/world.hpp"
@@ -104,9 +105,16 @@ class Game {
   HeadlessRunner runner_;
 };
 
-TEST(MapSharingFlowTest, ShareFindLikeSearchDownloadPlayAndDelete) {
-  auto server = test::RunningMapServer::Start("");
-  ASSERT_TRUE(server);
+class MapSharingFlowTest : public test::MapBackendTest {
+ protected:
+  void SetUpOn(const std::string& database) override {
+    server = test::RunningMapServer::Start(database);
+    ASSERT_TRUE(server);
+  }
+  std::unique_ptr<test::RunningMapServer> server;
+};
+
+TEST_P(MapSharingFlowTest, ShareFindLikeSearchDownloadPlayAndDelete) {
   const std::string maps = server->base();
 
   // The maker's level: flat ground, the finish seven cells ahead of the start.
@@ -203,6 +211,8 @@ TEST(MapSharingFlowTest, ShareFindLikeSearchDownloadPlayAndDelete) {
   EXPECT_FALSE(fs::exists(downloaded));
   EXPECT_TRUE(downloads->levelSlots.empty());
 }
+
+CW_ON_BOTH_MAP_BACKENDS(MapSharingFlowTest);
 
 }  // namespace
 }  // namespace cw

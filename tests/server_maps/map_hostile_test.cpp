@@ -1,22 +1,22 @@
 // Requests no game client sends: each is refused with a clear status, the server goes on
-// serving, and nothing outside its storage is touched.
+// serving, and nothing outside its storage is touched, on either database.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <thread>
 
+#include "server_maps/map_backend_test.hpp"
 #include "support/map_server/raw_http.hpp"
-#include "support/map_server/running_map_server.hpp"
 
 namespace cw::test {
 namespace {
 namespace fs = std::filesystem;
 
-class MapHostileTest : public ::testing::Test {
+class MapHostileTest : public MapBackendTest {
  protected:
-  void SetUp() override {
-    server_ = RunningMapServer::Start("", {"--timeout", "2"});
+  void SetUpOn(const std::string& database) override {
+    server_ = RunningMapServer::Start(database, {"--timeout", "2"});
     ASSERT_TRUE(server_);
   }
   std::string url(const std::string& script) const { return server_->folder() + script; }
@@ -34,7 +34,7 @@ class MapHostileTest : public ::testing::Test {
   std::unique_ptr<RunningMapServer> server_;
 };
 
-TEST_F(MapHostileTest, HostileRequestsAreRefused) {
+TEST_P(MapHostileTest, HostileRequestsAreRefused) {
   const std::string level = BuiltInLevelBytes(1);
   struct Case {
     const char* what;
@@ -92,7 +92,7 @@ TEST_F(MapHostileTest, HostileRequestsAreRefused) {
   EXPECT_FALSE(fs::exists(server_->dataDir().parent_path().parent_path() / "evil.txt"));
 }
 
-TEST_F(MapHostileTest, BrokenMultipartIsRefused) {
+TEST_P(MapHostileTest, BrokenMultipartIsRefused) {
   const std::string body =
       "--XYZ\r\nContent-Disposition: form-data; name=\"fileUpload\"; filename=\"Tower.txt\"\r\n"
       "Content-Type: file/txt\r\n\r\nhalf a file and no closing boundary";
@@ -105,7 +105,7 @@ TEST_F(MapHostileTest, BrokenMultipartIsRefused) {
   expectStillServing();
 }
 
-TEST_F(MapHostileTest, FloodsPastTheLimitsGetTooManyRequests) {
+TEST_P(MapHostileTest, FloodsPastTheLimitsGetTooManyRequests) {
   const std::string level = BuiltInLevelBytes(1);
   std::vector<long> uploads;
   for (int i = 0; i < 11; ++i) {
@@ -131,7 +131,7 @@ TEST_F(MapHostileTest, FloodsPastTheLimitsGetTooManyRequests) {
   expectStillServing();
 }
 
-TEST_F(MapHostileTest, ASlowClientDoesNotHoldUpOthersAndIsDropped) {
+TEST_P(MapHostileTest, ASlowClientDoesNotHoldUpOthersAndIsDropped) {
   bool closedByServer = false;
   std::thread slow([&] {
     // Half a request line, then silence: the server drops it after its 2 s time-out, well
@@ -144,6 +144,8 @@ TEST_F(MapHostileTest, ASlowClientDoesNotHoldUpOthersAndIsDropped) {
   EXPECT_TRUE(closedByServer);
   expectStillServing();
 }
+
+CW_ON_BOTH_MAP_BACKENDS(MapHostileTest);
 
 }  // namespace
 }  // namespace cw::test

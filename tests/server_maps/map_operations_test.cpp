@@ -5,8 +5,8 @@
 #include <fstream>
 #include <thread>
 
+#include "server_maps/map_backend_test.hpp"
 #include "support/map_server/raw_http.hpp"
-#include "support/map_server/running_map_server.hpp"
 
 namespace cw::test {
 namespace {
@@ -27,7 +27,7 @@ ProgramRun runServer(const std::string& args) {
   return run;
 }
 
-TEST(MapServerOperationsTest, HelpAndBadFlags) {
+TEST(MapServerProgramTest, HelpAndBadFlags) {
   const ProgramRun help = runServer("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* flag : {"--listen", "--data-dir", "--database", "--config", "--seed", "--max-upload-bytes"}) {
@@ -43,33 +43,46 @@ TEST(MapServerOperationsTest, HelpAndBadFlags) {
   EXPECT_NE(badDatabase.output.find("start_failed"), std::string::npos) << badDatabase.output;
 }
 
-TEST(MapServerOperationsTest, TheConfigFileSetsTheLimits) {
+// What an operator sets up, on either database.
+class MapServerOperationsTest : public MapBackendTest {};
+
+TEST_P(MapServerOperationsTest, TheConfigFileSetsTheLimitsAndTheDatabase) {
   TempDir dir;
   const auto config = dir.path() / "maps.ini";
-  std::ofstream(config) << "uploads-per-hour = 1\n";
+  {
+    std::ofstream out(config);
+    out << "uploads-per-hour = 1\n";
+    if (!databaseUrl().empty()) out << "database = " << databaseUrl() << "\n";
+  }
   auto server = RunningMapServer::Start("", {"--config", config.string()});
   ASSERT_TRUE(server);
   const std::string level = BuiltInLevelBytes(1);
   const std::string url = server->folder() + "/uploadParkourMap.php";
   EXPECT_EQ(PostFile(url, {"fileUpload", "A.txt", "file/txt", level}).status, 200);
   EXPECT_EQ(PostFile(url, {"fileUpload", "B.txt", "file/txt", level}).status, 429);
+  EXPECT_NE(Get(server->base() + "/health").body.find(GetParam() == MapBackend::Sqlite ? "sqlite" : "postgresql"),
+            std::string::npos);
 }
 
-TEST(MapServerOperationsTest, SeedingFillsTheListsForEveryOrder) {
+TEST_P(MapServerOperationsTest, SeedingFillsTheListsForEveryOrder) {
   TempDir dir;
-  const ProgramRun seed = runServer("--data-dir " + dir.path().string() + " --seed 30");
+  const std::string database = databaseUrl().empty() ? "" : " --database " + databaseUrl();
+  const ProgramRun seed = runServer("--data-dir " + dir.path().string() + database + " --seed 30");
   ASSERT_EQ(seed.status, 0) << seed.output;
-  auto server = RunningMapServer::Start("", {}, dir.path());
+  auto server = RunningMapServer::Start(databaseUrl(), {}, dir.path());
   ASSERT_TRUE(server);
-  const auto ids = SplitList(PostForm(server->folder() + "/demonstrationID_by_likes.php", {{"id", "ID"}}).body, '*');
-  EXPECT_EQ(ids.size(), 30u);
+  for (const char* list : {"/demonstrationID.php", "/demonstrationID_by_novely.php", "/demonstrationID_by_likes.php"}) {
+    EXPECT_EQ(SplitList(PostForm(server->folder() + list, {{"id", "ID"}}).body, '*').size(), 30u) << list;
+  }
   const auto links = SplitList(PostForm(server->folder() + "/demonstrationLinks.php", {{"download", "Link"}}).body, '&');
   ASSERT_FALSE(links.empty());
   EXPECT_EQ(PostForm(server->folder() + "/downloadMap.php", {{"DownL", links[0]}}).status, 200);
 }
 
+CW_ON_BOTH_MAP_BACKENDS(MapServerOperationsTest);
+
 // Two stateless processes behind a load balancer: what one lists, the other lists too.
-TEST(MapServerOperationsTest, TwoProcessesShareOnePostgresDatabase) {
+TEST(MapServerProgramTest, TwoProcessesShareOnePostgresDatabase) {
   TestDatabase database(MapBackend::Postgres);
   if (database.url().empty()) {
     if (std::getenv("CUBEWORTH_TEST_PG_DIR")) FAIL() << database.error();

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
+#include "server_maps/map_backend_test.hpp"
 #include "support/map_server/raw_http.hpp"
-#include "support/map_server/running_map_server.hpp"
 
 namespace cw::test {
 namespace {
@@ -26,18 +26,12 @@ struct PublicMap {
   int id = 0, likes = 0;
 };
 
-class MapProtocolTest : public ::testing::TestWithParam<MapBackend> {
+class MapProtocolTest : public MapBackendTest {
  protected:
-  void SetUp() override {
-    database_ = std::make_unique<TestDatabase>(GetParam());
-    if (GetParam() == MapBackend::Postgres && database_->url().empty()) {
-      if (std::getenv("CUBEWORTH_TEST_PG_DIR")) FAIL() << database_->error();
-      GTEST_SKIP() << database_->error();
-    }
-    server_ = RunningMapServer::Start(database_->url(), extraArgs());
+  void SetUpOn(const std::string& database) override {
+    server_ = RunningMapServer::Start(database);
     ASSERT_TRUE(server_) << "the map server did not start";
   }
-  virtual std::vector<std::string> extraArgs() const { return {}; }
 
   std::string url(const std::string& script) const { return server_->folder() + script; }
 
@@ -81,7 +75,6 @@ class MapProtocolTest : public ::testing::TestWithParam<MapBackend> {
   }
   RawReply download(const std::string& link) { return PostForm(url("/downloadMap.php"), {{"DownL", link}}); }
 
-  std::unique_ptr<TestDatabase> database_;
   std::unique_ptr<RunningMapServer> server_;
 };
 
@@ -186,6 +179,18 @@ TEST_P(MapProtocolTest, ARecordNeedsAFileUploadedFromTheSameAddress) {
   EXPECT_EQ(fetch(0).size(), 1u);
 }
 
+// A player who sends a level again after a fix gets the last file listed, even when the
+// uploads fall within one second of the server's clock.
+TEST_P(MapProtocolTest, ARecordListsTheLastFileUploadedUnderItsName) {
+  const std::string last = BuiltInLevelBytes(5);
+  for (int level : {1, 2, 3, 4}) ASSERT_EQ(upload("Tower", BuiltInLevelBytes(level)).status, 200);
+  ASSERT_EQ(upload("Tower", last).status, 200);
+  ASSERT_EQ(record("Tower", "PRO_1").status, 200);
+  const auto maps = fetch(0);
+  ASSERT_EQ(maps.size(), 1u);
+  EXPECT_EQ(download(maps[0].link).body, last);
+}
+
 TEST_P(MapProtocolTest, ListRepliesCarryAnETagThatChangesWithTheLists) {
   share("Tower", "PRO_1", BuiltInLevelBytes(1));
   const RawReply first = PostForm(url("/demonstrationLike_by_likes.php"), {{"like", "quantityLikes"}});
@@ -218,8 +223,7 @@ TEST_P(MapProtocolTest, HealthSaysWhichStoreAndHowManyMaps) {
   EXPECT_NE(health.body.find(GetParam() == MapBackend::Sqlite ? "sqlite" : "postgresql"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, MapProtocolTest, ::testing::Values(MapBackend::Sqlite, MapBackend::Postgres),
-                         [](const auto& info) { return BackendName(info.param); });
+CW_ON_BOTH_MAP_BACKENDS(MapProtocolTest);
 
 }  // namespace
 }  // namespace cw::test

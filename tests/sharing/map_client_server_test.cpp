@@ -1,4 +1,4 @@
-// The game's map sharing against the real map server on a loopback port.
+// The game's map sharing against the real map server on a loopback port, on either database.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -18,19 +18,19 @@
 #include "sharing/map_list_reader.hpp"
 #include "sharing/map_requests.hpp"
 #include "sharing/map_upload.hpp"
+#include "server_maps/map_backend_test.hpp"
 #include "storage/save_system.hpp"
 #include "support/map_server/raw_http.hpp"
-#include "support/map_server/running_map_server.hpp"
 #include "support/temp_dir.hpp"
 
 namespace cw::test {
 namespace {
 namespace fs = std::filesystem;
 
-class MapClientTest : public ::testing::Test {
+class MapClientTest : public MapBackendTest {
  protected:
-  void SetUp() override {
-    server = RunningMapServer::Start("");
+  void SetUpOn(const std::string& database) override {
+    server = RunningMapServer::Start(database);
     ASSERT_TRUE(server);
     http = &InstallCurlHttpClient(engine);
     folder = MapFolderAddress(server->base());
@@ -77,7 +77,7 @@ class MapClientTest : public ::testing::Test {
   std::string folder;
 };
 
-TEST_F(MapClientTest, UploadListLikeDownloadAndPlayableFile) {
+TEST_P(MapClientTest, UploadListLikeDownloadAndPlayableFile) {
   const std::string level = BuiltInLevelBytes(3);
   createLevel("Tower", level);
   const auto outcome = upload("Tower");
@@ -110,7 +110,7 @@ TEST_F(MapClientTest, UploadListLikeDownloadAndPlayableFile) {
   EXPECT_NE(SaveSystem::LoadGame(engine, LevelSource::Downloaded, "Tower", 0, 0, 0, 0), nullptr);
 }
 
-TEST_F(MapClientTest, ARefusedUploadSaysWhyAndSendsNoRecord) {
+TEST_P(MapClientTest, ARefusedUploadSaysWhyAndSendsNoRecord) {
   createLevel("Broken", "these bytes are not a level");
   const auto outcome = upload("Broken");
   ASSERT_TRUE(outcome);
@@ -125,7 +125,7 @@ TEST_F(MapClientTest, ARefusedUploadSaysWhyAndSendsNoRecord) {
   EXPECT_EQ(missing->message, "The level file cannot be read");
 }
 
-TEST_F(MapClientTest, AFailedDownloadLeavesTheLevelOfThatNameAlone) {
+TEST_P(MapClientTest, AFailedDownloadLeavesTheLevelOfThatNameAlone) {
   const auto target = SaveSystem::DownloadedLevelsFolder(engine.files()) / "Tower.txt";
   fs::create_directories(target.parent_path());
   const std::string mine = BuiltInLevelBytes(1);
@@ -146,6 +146,8 @@ TEST_F(MapClientTest, AFailedDownloadLeavesTheLevelOfThatNameAlone) {
   }
   EXPECT_EQ(http->inFlight(), 0);
 }
+
+CW_ON_BOTH_MAP_BACKENDS(MapClientTest);
 
 // Bytes that are not a level never replace a file, whatever server sent them.
 TEST(MapDownloadTest, RepliesThatAreNotLevelsAreNotStored) {
