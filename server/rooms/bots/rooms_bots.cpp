@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
   double eventRate = 1;
   int threads = 6;
   int tickMs = 5;
+  int stateFlushMs = 10;
   bool aligned = false;
   Phases phases = Phases::Random;
   unsigned seed = 1;
@@ -358,6 +359,8 @@ int main(int argc, char** argv) {
   app.add_flag("--aligned", aligned, "The same as --phases aligned");
   app.add_option("--seed", seed, "Seed of the random phases")->capture_default_str();
   app.add_option("--tick-ms", tickMs, "The started server's tick")->check(CLI::Range(1, 100))->capture_default_str();
+  app.add_option("--state-flush-ms", stateFlushMs, "The started server's grid for samples")
+      ->check(CLI::Range(1, 100))->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   if (aligned) phases = Phases::Aligned;
   const char* phaseName = phases == Phases::Random ? "random" : phases == Phases::Packed ? "packed" : "aligned";
@@ -368,7 +371,8 @@ int main(int argc, char** argv) {
   if (serverAddress.empty()) {
     if (program.empty()) program = (std::filesystem::canonical("/proc/self/exe").parent_path() / "cubeworth-rooms").string();
     auto child = cw::ChildProcess::Start(program,
-                                         {"--listen", "127.0.0.1:0", "--workers", "1", "--tick-ms", std::to_string(tickMs),
+                                         {"--listen", "127.0.0.1:0", "--workers", "1", "--tick-ms", std::to_string(tickMs), "--state-flush-ms",
+                                          std::to_string(stateFlushMs),
                                           "--max-peers", "4095", "--events-per-second", "240", "--states-per-second", "240"},
                                          logFile);
     if (!child) {
