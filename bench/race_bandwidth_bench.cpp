@@ -1,8 +1,9 @@
 // What one player of a race of eight receives and sends a second at the service's 20 Hz state
 // rate: eight headless games on the local hub race level 1, the others running about. The
-// bytes are the room protocol's messages as the room server writes them (room_wire.hpp): each
-// sample and event a player hears, without the packet, clock and ENet headers around them. The
-// room server's whole-datagram figures come from its bot tool (cubeworth-rooms-bots).
+// bytes are the room protocol's as the room server writes them (room_wire.hpp): each sample
+// (its part of a states message) and each event message a player hears, without the packet,
+// states and ENet headers around them. The room server's whole-datagram figures come from its
+// bot tool (cubeworth-rooms-bots).
 #include <benchmark/benchmark.h>
 
 #include <memory>

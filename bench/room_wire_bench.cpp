@@ -14,12 +14,30 @@ std::vector<cw::NetValue> racerState(int i) {
           false, true, glm::vec3(static_cast<float>(i), 52.0f, 30.5f), true};
 }
 
+// Seven racers' samples encoded one after another, as the server keeps them for a player.
+struct SevenSamples {
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::size_t> ends;
+  SevenSamples() {
+    for (int i = 0; i < 7; ++i) {
+      cw::wire::EncodeState(1001 + i * 1000, racerState(i), bytes);
+      ends.push_back(bytes.size());
+    }
+  }
+  void addTo(cw::wire::PacketWriter& writer) const {
+    std::size_t from = 0;
+    for (const std::size_t to : ends) {
+      writer.AddState(12.5, std::span<const std::uint8_t>(bytes.data() + from, to - from));
+      from = to;
+    }
+  }
+};
+
 void BM_WriteTickPacketOfSevenSamples(benchmark::State& state) {
-  std::vector<std::uint8_t> encoded;
-  for (int i = 0; i < 7; ++i) cw::wire::EncodeState(1001 + i * 1000, racerState(i), encoded);
+  const SevenSamples seven;
   for (auto _ : state) {
     cw::wire::PacketWriter writer;
-    writer.AddStates(12.5, encoded);
+    seven.addTo(writer);
     benchmark::DoNotOptimize(writer.Take());
   }
 }
@@ -37,11 +55,10 @@ void BM_EncodeOneSample(benchmark::State& state) {
 BENCHMARK(BM_EncodeOneSample);
 
 void BM_ReadTickPacketOfSevenSamples(benchmark::State& state) {
-  std::vector<std::uint8_t> encoded;
-  for (int i = 0; i < 7; ++i) cw::wire::EncodeState(1001 + i * 1000, racerState(i), encoded);
   cw::wire::PacketWriter writer;
-  writer.AddStates(12.5, encoded);
+  SevenSamples().addTo(writer);
   const auto packet = writer.Take();
+  state.counters["packet_bytes"] = static_cast<double>(packet.size());
   for (auto _ : state) benchmark::DoNotOptimize(cw::wire::DecodeServerPacket(packet));
 }
 BENCHMARK(BM_ReadTickPacketOfSevenSamples);
@@ -50,7 +67,7 @@ void BM_DecodeOneSample(benchmark::State& state) {
   std::vector<std::uint8_t> encoded;
   cw::wire::EncodeState(3001, racerState(3), encoded);
   cw::wire::PacketWriter writer;
-  writer.AddStates(12.5, encoded);
+  writer.AddState(12.5, encoded);
   const auto packet = writer.Take();
   state.counters["sample_bytes"] = static_cast<double>(encoded.size());
   for (auto _ : state) benchmark::DoNotOptimize(cw::wire::DecodeServerPacket(packet));

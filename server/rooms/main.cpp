@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 4095))->capture_default_str();
   app.add_option("--tick-ms", w.tickMs, "Milliseconds between the packets a player is sent")
       ->check(CLI::Range(1, 100))->capture_default_str();
+  app.add_option("--state-flush-ms", w.stateFlushMs,
+                 "State samples and unreliable events wait for a tick of this grid (a multiple of --tick-ms), so "
+                 "that a player's samples share datagrams")
+      ->check(CLI::Range(1, 100))->capture_default_str();
   app.add_option("--peer-timeout-ms", w.peerTimeoutMs, "A silent connection counts as dropped after this")
       ->check(CLI::Range(200, 60000))->capture_default_str();
   app.add_option("--rejoin-window-ms", w.rejoinWindowMs,
@@ -112,7 +116,8 @@ int main(int argc, char** argv) {
   for (auto& worker : pool) worker->Start();
   for (int i = 0; i < workers; ++i) {
     log.Info("listening", {{"address", w.host}, {"port", static_cast<int>(pool[i]->port())}, {"worker", i},
-                           {"workers", workers}, {"game_version", w.gameVersion}, {"tick_ms", w.tickMs}});
+                           {"workers", workers}, {"game_version", w.gameVersion}, {"tick_ms", w.tickMs},
+                           {"state_flush_ms", w.stateFlushMs}});
   }
 
   // The stats line every few seconds, until a stop signal comes.

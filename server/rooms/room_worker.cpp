@@ -3,7 +3,9 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "platform/log.hpp"
 
@@ -149,6 +151,8 @@ void RoomWorker::onConnect(ENetPeer* enet) {
                                              RateBucket(settings_.requestsPerSecond, settings_.requestsPerSecond * 2),
                                              0,
                                              0.0,
+                                             {},
+                                             {},
                                              {},
                                              {}});
   enet->data = peer.get();
@@ -306,8 +310,9 @@ void RoomWorker::relayState(int client, const wire::req::SendState& state) {
     if (other == client) continue;
     auto it = peerOfClient_.find(other);
     if (it == peerOfClient_.end()) continue;
-    std::vector<std::uint8_t>& due = it->second->dueStates;
-    due.insert(due.end(), scratch_.begin(), scratch_.end());
+    Peer& to = *it->second;
+    to.dueStates.insert(to.dueStates.end(), scratch_.begin(), scratch_.end());
+    to.dueStateEnds.push_back(to.dueStates.size());
     stats_.messagesOut.fetch_add(1, std::memory_order_relaxed);
   }
 }
@@ -358,7 +363,9 @@ void RoomWorker::expireHeldPlaces() {
 
 void RoomWorker::tick() {
   expireHeldPlaces();
-  for (auto& [enet, peer] : peers_) flushPeer(*peer);
+  const auto stateEvery = static_cast<std::uint64_t>(std::max(1, settings_.stateFlushMs / std::max(1, settings_.tickMs)));
+  const bool stateTick = ++ticks_ % stateEvery == 0;
+  for (auto& [enet, peer] : peers_) flushPeer(*peer, stateTick);
   enet_host_flush(host_);
   if (now() >= nextPublish_) {
     nextPublish_ = now() + PUBLISH_INTERVAL;
@@ -366,15 +373,23 @@ void RoomWorker::tick() {
   }
 }
 
-void RoomWorker::flushPeer(Peer& peer) {
+void RoomWorker::flushPeer(Peer& peer, bool stateTick) {
   std::vector<ServerMessage> due;
   if (peer.client != 0) due = hub_->TakeMessages(peer.client);
+  if (!peer.waiting.empty()) {
+    due.insert(due.begin(), std::make_move_iterator(peer.waiting.begin()), std::make_move_iterator(peer.waiting.end()));
+    peer.waiting.clear();
+  }
   if (due.empty() && peer.first.empty() && peer.dueStates.empty()) return;
   bool anyReliable = !peer.first.empty();
   bool disconnects = false;
   for (const ServerMessage& m : due) {
     if (!unreliable(m)) anyReliable = true;
     if (std::holds_alternative<msg::Disconnected>(m)) disconnects = true;
+  }
+  if (!anyReliable && !stateTick) {
+    peer.waiting = std::move(due);
+    return;
   }
   auto sendPacket = [&](wire::PacketWriter& writer, bool reliable) {
     if (writer.empty()) return;
@@ -392,27 +407,20 @@ void RoomWorker::flushPeer(Peer& peer) {
     // Everything rides the reliable packet when one is due anyway; samples alone go unreliable.
     if (!anyReliable && writer.size() > MAX_UNRELIABLE_PACKET) sendPacket(writer, false);
   }
-  if (anyReliable) {
-    writer.AddStates(now(), peer.dueStates);
-  } else {
-    // Unreliable packets are cut at message boundaries below the size limit.
-    std::size_t from = 0;
-    const std::vector<std::uint8_t>& all = peer.dueStates;
-    while (from < all.size()) {
-      std::size_t to = from;
-      while (to < all.size()) {
-        const std::size_t length = all[to + 1] | (all[to + 2] << 8);
-        const std::size_t next = to + wire::MESSAGE_HEAD_SIZE + length;
-        if (to > from && writer.size() + (next - from) > MAX_UNRELIABLE_PACKET) break;
-        to = next;
-      }
-      writer.AddStates(now(), std::vector<std::uint8_t>(all.begin() + static_cast<std::ptrdiff_t>(from),
-                                                        all.begin() + static_cast<std::ptrdiff_t>(to)));
+  // Samples ride the reliable packet when one is due; alone they go in unreliable packets cut
+  // between samples below the size limit.
+  const double t = now();
+  std::size_t from = 0;
+  for (const std::size_t to : peer.dueStateEnds) {
+    const std::span<const std::uint8_t> sample(peer.dueStates.data() + from, to - from);
+    if (!anyReliable && !writer.empty() && writer.size() + sample.size() > MAX_UNRELIABLE_PACKET) {
       sendPacket(writer, false);
-      from = to;
     }
+    writer.AddState(t, sample);
+    from = to;
   }
   peer.dueStates.clear();
+  peer.dueStateEnds.clear();
   sendPacket(writer, anyReliable);
   if (disconnects || peer.closing) {
     // The refusal or kick reaches the client before the connection closes.

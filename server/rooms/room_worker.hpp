@@ -27,6 +27,10 @@ struct WorkerSettings {
   std::string gameVersion = "1";
   int maxPeers = 4000;
   int tickMs = 5;
+  // Samples and unreliable events wait for a tick of this grid (a multiple of the tick): at 20
+  // samples a second from each of seven players, one tick in two then carries a peer's samples
+  // together instead of each in a datagram of its own. Reliable messages go at every tick.
+  int stateFlushMs = 10;
   // A peer silent this long is gone (ENet's time-out).
   int peerTimeoutMs = 8000;
   // How long a dropped player's place is kept for it to come back with its token.
@@ -82,8 +86,12 @@ class RoomWorker {
     double overBudgetSince = 0.0;
     // Sent before anything the rooms have for the peer this tick.
     std::vector<ServerMessage> first;
-    // State samples due to the peer, already encoded: a sample is encoded once for its room.
+    // State samples due to the peer, already encoded (a sample is encoded once for its room),
+    // one after another, and where each ends.
     std::vector<std::uint8_t> dueStates;
+    std::vector<std::size_t> dueStateEnds;
+    // Unreliable messages of the rooms held back for the next state tick.
+    std::vector<ServerMessage> waiting;
   };
 
   void run();
@@ -97,7 +105,7 @@ class RoomWorker {
   // Logs the reason and closes the peer; its player does not keep its place.
   void close(Peer& peer, const std::string& reason);
   void tick();
-  void flushPeer(Peer& peer);
+  void flushPeer(Peer& peer, bool stateTick);
   void expireHeldPlaces();
   void publish();
   double now() const;
@@ -119,6 +127,7 @@ class RoomWorker {
   WorkerStats stats_;
   double nextPublish_ = 0.0;
   std::uint64_t startedAt_ = 0;
+  std::uint64_t ticks_ = 0;
 };
 
 }  // namespace cw::rooms

@@ -2,6 +2,10 @@
 // little-endian layout the protocol document gives.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+
 #include "platform/net/room_wire.hpp"
 
 namespace cw::wire {
@@ -88,24 +92,118 @@ TEST(RoomWire, EveryServerMessageReadsBackAsWritten) {
 TEST(RoomWire, BytesAreLittleEndianWithAHeaderAndALengthPerMessage) {
   PacketWriter w;
   w.Add(ClientMessage(req::Kick{0x01020304}));
-  EXPECT_EQ(w.bytes(), (std::vector<std::uint8_t>{'C', 'W', 2, 14, 4, 0, 4, 3, 2, 1}));
+  EXPECT_EQ(w.bytes(), (std::vector<std::uint8_t>{'C', 'W', 3, 14, 4, 0, 4, 3, 2, 1}));
 }
 
-TEST(RoomWire, AStateSampleIsPackedTypesByNibbleBoolsByBit) {
+TEST(RoomWire, AStateSampleIsPackedTypesByNibbleBoolsAndZerosByBit) {
   PacketWriter w;
-  w.Add(ClientMessage(req::SendState{2001, {glm::vec3(1, 0, 0), true, std::int32_t{7}, false, true}}));
-  const std::vector<std::uint8_t> expected{'C', 'W', 2, 19, 23, 0,
+  w.Add(ClientMessage(req::SendState{2001, {glm::vec3(1, 0, -0.0f), true, std::int32_t{7}, false, true}}));
+  const std::vector<std::uint8_t> expected{'C', 'W', 3, 19, 15, 0,
                                            0xd1, 0x0f,        // view id 2001 = 0x7d1, seven bits a byte
                                            5,                 // values
                                            0x04, 0x01, 0x00,  // vec3 bool, int bool, bool and a 0 nibble
-                                           0x05,              // true false true
-                                           0, 0, 0x80, 0x3f, 0, 0, 0, 0, 0, 0, 0, 0,  // (1, 0, 0)
+                                           // x written; y zero, +; z zero, -; true; false; true
+                                           0b10111010,
+                                           0, 0, 0x80, 0x3f,  // x = 1, the one float written
                                            7, 0, 0, 0};
   EXPECT_EQ(w.bytes(), expected);
   const auto decoded = DecodeClientPacket(w.bytes());
   ASSERT_TRUE(decoded) << decoded.error();
   const auto& values = std::get<req::SendState>((*decoded)[0]).values;
   EXPECT_EQ(values, (std::vector<NetValue>{glm::vec3(1, 0, 0), true, std::int32_t{7}, false, true}));
+  EXPECT_TRUE(std::signbit(std::get<glm::vec3>(values[0]).z)) << "-0 comes back as -0";
+}
+
+TEST(RoomWire, SamplesOfOneMillisecondShareAStatesMessage) {
+  PacketWriter w;
+  w.Add(ServerMessage(msg::StateReceived{1001, {glm::quat(0.5f, 0.0f, 0.5f, -0.0f)}, 7.25}));
+  w.Add(ServerMessage(msg::StateReceived{2001, {true}, 7.25}));
+  w.Add(ServerMessage(msg::StateReceived{2001, {false}, 7.5}));
+  const std::vector<std::uint8_t> expected{'C', 'W', 3,
+                                           81, 22, 0, 0x52, 0x1c, 0, 0,  // states at 7250 ms
+                                           0xe9, 0x07, 1, 0x05,          // 1001: one quat
+                                           0b110010,                     // w; x zero, +; y; z zero, -
+                                           0, 0, 0, 0x3f, 0, 0, 0, 0x3f,  // w and y
+                                           0xd1, 0x0f, 1, 0x00, 0x01,    // 2001: true
+                                           81, 9, 0, 0x4c, 0x1d, 0, 0,   // states at 7500 ms
+                                           0xd1, 0x0f, 1, 0x00, 0x00};
+  EXPECT_EQ(w.bytes(), expected);
+  const auto decoded = DecodeServerPacket(w.bytes());
+  ASSERT_TRUE(decoded) << decoded.error();
+  ASSERT_EQ(decoded->size(), 3u);
+  EXPECT_EQ(std::get<msg::StateReceived>((*decoded)[1]).viewId, 2001);
+  EXPECT_EQ(std::get<msg::StateReceived>((*decoded)[1]).serverTime, 7.25);
+  EXPECT_EQ(std::get<msg::StateReceived>((*decoded)[2]).serverTime, 7.5);
+}
+
+// Every float travels bit for bit: zeros of both signs from the bits, the rest in full.
+TEST(RoomWire, FloatEdgeValuesReadBackBitForBit) {
+  const float edges[] = {0.0f,
+                         -0.0f,
+                         std::numeric_limits<float>::denorm_min(),
+                         -std::numeric_limits<float>::denorm_min(),
+                         std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         std::bit_cast<float>(0x7fc00001u),  // a NaN with a payload
+                         1.0f};
+  auto bits = [](const std::vector<NetValue>& vs) {
+    std::vector<std::uint32_t> out;
+    for (const NetValue& v : vs) {
+      if (const float* f = std::get_if<float>(&v)) out.push_back(std::bit_cast<std::uint32_t>(*f));
+      if (const glm::vec3* p = std::get_if<glm::vec3>(&v)) {
+        for (int c = 0; c < 3; ++c) out.push_back(std::bit_cast<std::uint32_t>((*p)[c]));
+      }
+      if (const glm::quat* q = std::get_if<glm::quat>(&v)) {
+        for (float c : {q->w, q->x, q->y, q->z}) out.push_back(std::bit_cast<std::uint32_t>(c));
+      }
+    }
+    return out;
+  };
+  for (const float a : edges) {
+    for (const float b : edges) {
+      const std::vector<NetValue> values{a, glm::vec3(a, b, a), true, glm::quat(b, a, b, a)};
+      PacketWriter w;
+      w.Add(ServerMessage(msg::StateReceived{1001, values, 1.0}));
+      const auto decoded = DecodeServerPacket(w.bytes());
+      ASSERT_TRUE(decoded) << decoded.error();
+      EXPECT_EQ(bits(std::get<msg::StateReceived>((*decoded)[0]).values), bits(values)) << a << " " << b;
+    }
+  }
+  // The longest bit field: 64 quats of zeros, a sign each way, eight bits a value.
+  std::vector<NetValue> zeros;
+  for (int i = 0; i < 64; ++i) zeros.emplace_back(i % 2 ? glm::quat(0, 0, 0, 0) : glm::quat(-0.0f, -0.0f, -0.0f, -0.0f));
+  PacketWriter w;
+  w.Add(ClientMessage(req::SendState{2001, zeros}));
+  EXPECT_EQ(w.size(), HEADER_SIZE + MESSAGE_HEAD_SIZE + 2 + 1 + 32 + 64);
+  const auto decoded = DecodeClientPacket(w.bytes());
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ(bits(std::get<req::SendState>((*decoded)[0]).values), bits(zeros));
+}
+
+TEST(RoomWire, TheStatesTimeIsPlacedNearTheReadersClock) {
+  constexpr double WRAP = 4294967.296;  // 2^32 milliseconds, in seconds
+  struct Case {
+    std::uint32_t stamp;
+    double near;
+    double expected;
+  };
+  const Case cases[] = {
+      {7250, 0.0, 7.25},
+      {7250, 7.0, 7.25},
+      {7250, WRAP + 7.0, WRAP + 7.25},
+      {0xffffffffu, WRAP + 1.0, WRAP - 0.001},  // just before the wrap, heard just after it
+      {5, WRAP - 1.0, WRAP + 0.005},            // just after the wrap, heard just before it
+      {0xffffffffu, 0.0, WRAP - 0.001},          // never below 0
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ClockFromStamp(c.stamp, c.near), c.expected, 1e-9) << c.stamp << " near " << c.near;
+  }
+  EXPECT_EQ(ClockStamp(WRAP + 7.25), 7250u);
+  EXPECT_EQ(ClockStamp(7.2504), 7250u) << "whole milliseconds";
+  for (const double bad : {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    EXPECT_EQ(ClockStamp(bad), 0u) << bad;
+  }
 }
 
 TEST(RoomWire, ASampleWithMoreThanEightBoolsAndEveryTypeReadsBack) {
@@ -136,16 +234,36 @@ TEST(RoomWire, BrokenSamplesAreRefused) {
       {"bytes left over", {0xd1, 0x0f, 1, 0x00, 0x01, 0xff}},
       {"a view id longer than needed", {0xd1, 0x8f, 0x00, 0}},
       {"a view id over 32 bits", {0xff, 0xff, 0xff, 0xff, 0x1f, 0}},
+      {"a zero written in full", {0xd1, 0x0f, 1, 0x02, 0x00, 0, 0, 0, 0}},
+      {"a -0 written in full", {0xd1, 0x0f, 1, 0x02, 0x00, 0, 0, 0, 0x80}},
+      {"the bit field cut off", {0xd1, 0x0f, 1, 0x04}},
+      {"a bit set past a vec3 of zeros", {0xd1, 0x0f, 1, 0x04, 0b1010101}},
+      {"a zero's float written as well", {0xd1, 0x0f, 1, 0x02, 0x01, 0, 0, 0x80, 0x3f}},
   };
   for (const Case& c : cases) {
-    std::vector<std::uint8_t> packet{'C', 'W', 2, 19, static_cast<std::uint8_t>(c.body.size()), 0};
+    std::vector<std::uint8_t> packet{'C', 'W', 3, 19, static_cast<std::uint8_t>(c.body.size()), 0};
     packet.insert(packet.end(), c.body.begin(), c.body.end());
     EXPECT_FALSE(DecodeClientPacket(packet)) << c.what;
   }
-  const std::vector<std::uint8_t> fine{'C', 'W', 2, 19, 6, 0, 0xff, 0xff, 0xff, 0xff, 0x0f, 0};
+  const std::vector<std::uint8_t> fine{'C', 'W', 3, 19, 6, 0, 0xff, 0xff, 0xff, 0xff, 0x0f, 0};
   const auto decoded = DecodeClientPacket(fine);
   ASSERT_TRUE(decoded) << decoded.error();
   EXPECT_EQ(std::get<req::SendState>((*decoded)[0]).viewId, -1) << "all 32 bits, five bytes";
+}
+
+TEST(RoomWire, BrokenStatesMessagesAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> packet;
+  };
+  const std::vector<Case> cases{
+      {"a states message without samples", {'C', 'W', 3, 81, 4, 0, 0x52, 0x1c, 0, 0}},
+      {"a time cut short", {'C', 'W', 3, 81, 2, 0, 0x52, 0x1c}},
+      {"a sample cut short after the time", {'C', 'W', 3, 81, 7, 0, 0x52, 0x1c, 0, 0, 0xe9, 0x07, 1}},
+      {"the clock message of version 2", {'C', 'W', 3, 83, 8, 0, 0, 0, 0, 0, 0, 0, 0x1c, 0x40}},
+      {"a version 2 packet", {'C', 'W', 2, 81, 9, 0, 0x52, 0x1c, 0, 0, 0xd1, 0x0f, 1, 0x00, 0x01}},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(DecodeServerPacket(c.packet)) << c.what;
 }
 
 TEST(RoomWire, EventNumbersAndRejoinCountsTravel) {

@@ -85,7 +85,8 @@ TEST_F(RaceServerTest, APlayerWhoDropsKeepsTheRaceThatWentOnWithoutHim) {
   frames(30);
   bobsLink->SimulateConnectionLoss(std::chrono::milliseconds(1500));
   ASSERT_TRUE(bobsLink->rejoining());
-  frames(5);
+  // Samples Bob sent before the break may still wait for the server's state tick.
+  frames(30);
   const glm::vec3 lastSeen = a.copyOf(bob)->transform().position();
   FinishSequence::Run(a.engine(), {a.fpc()->finishScreen, nullptr});
   frames(30);

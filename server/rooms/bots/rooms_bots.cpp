@@ -13,7 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <iostream>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -60,12 +63,23 @@ struct Shared {
   std::atomic<std::uint64_t> bytesDown{0}, bytesUp{0};
 };
 
+// When in the send interval each bot sends its samples.
+enum class Phases {
+  // Each bot on its own clock, at a random phase: what players of one room are.
+  Random,
+  // Consecutive bots a little apart over the whole run, so a room's eight send within ~4 ms
+  // and share the server's datagrams: flatters the down-link, kept to compare.
+  Packed,
+  // All bots on one grid, as clients sending on the server's clock would.
+  Aligned,
+};
+
 class BotThread {
  public:
   BotThread(Shared& shared, ENetAddress server, int first, int count, int roomSize, double stateRate, double eventRate,
-            bool aligned)
-      : shared_(shared), server_(server), aligned_(aligned), roomSize_(roomSize), stateInterval_(1.0 / stateRate),
-        eventInterval_(eventRate > 0 ? 1.0 / eventRate : 0.0) {
+            Phases phases, unsigned seed)
+      : shared_(shared), server_(server), phases_(phases), roomSize_(roomSize), stateInterval_(1.0 / stateRate),
+        eventInterval_(eventRate > 0 ? 1.0 / eventRate : 0.0), random_(seed + static_cast<unsigned>(first)) {
     host_ = enet_host_create(nullptr, static_cast<std::size_t>(count), wire::CHANNEL_COUNT, 0, 0);
     if (host_) {
       enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
@@ -157,8 +171,13 @@ class BotThread {
       // What a racer sends, the race's state stream: move direction, rotation, the animation word
       // (here the send time), five flags, position and readiness, and the checkpoint as the race
       // sends it: in the first three samples (as after every change) and then once in twenty.
-      const glm::vec3 position(bot.phase, 1.0f, 2.0f);
-      std::vector<cw::NetValue> values{glm::vec3(0.0f, -1.0f, 5.0f), glm::quat(1, 0, 0, 0), microsNow(shared_.origin),
+      // The bot runs and turns as a racer does: a yaw-only rotation (pitch and roll are the
+      // camera's) and a move direction across both axes, so no value is flatteringly zero.
+      const float yaw = bot.phase * 0.7f + static_cast<float>(bot.index);
+      const glm::quat rotation = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+      const glm::vec3 moveDir(5.0f * std::sin(yaw), -10.0f, 5.0f * std::cos(yaw));
+      const glm::vec3 position(40.0f + bot.phase, 44.0f, 12.0f + 0.5f * bot.phase);
+      std::vector<cw::NetValue> values{moveDir, rotation, microsNow(shared_.origin),
                                        false, false, true, false, true, position, true};
       if (bot.samples < 3 || (bot.samples - 2) % 20 == 0) values.emplace_back(glm::vec3(40.5f, 44.0f, 12.5f));
       ++bot.samples;
@@ -222,12 +241,20 @@ class BotThread {
         bot.viewId = bot.actor * wire::VIEW_IDS_PER_ACTOR + 1;
         send(bot, req::CreateObject{cw::NetObject{bot.viewId, "Player", bot.actor, glm::vec3(0), glm::quat(1, 0, 0, 0)}, false},
              true);
-        // Spread the senders over the interval, as players on their own clocks are; or, aligned,
-        // all on one grid, as clients that send on the server's clock would.
-        const double spread = aligned_ ? 0.0 : stateInterval_ * 1e6 * (bot.index % 97) / 97.0;
         const auto since = std::chrono::duration<double>(Clock::now() - shared_.origin).count();
-        const double toGrid = aligned_ ? (std::ceil(since / stateInterval_) * stateInterval_ - since) * 1e6 : 0.0;
-        bot.nextState = Clock::now() + std::chrono::microseconds(static_cast<int>(spread + toGrid));
+        double startIn = 0.0;
+        switch (phases_) {
+          case Phases::Random:
+            startIn = std::uniform_real_distribution<double>(0.0, stateInterval_)(random_);
+            break;
+          case Phases::Packed:
+            startIn = stateInterval_ * (bot.index % 97) / 97.0;
+            break;
+          case Phases::Aligned:
+            startIn = std::ceil(since / stateInterval_) * stateInterval_ - since;
+            break;
+        }
+        bot.nextState = Clock::now() + std::chrono::microseconds(static_cast<int>(startIn * 1e6));
         bot.nextEvent = Clock::now() + std::chrono::milliseconds(bot.index % 1000);
         ++shared_.inRooms;
       } else if (std::holds_alternative<cw::msg::RoomFailed>(m)) {
@@ -238,13 +265,14 @@ class BotThread {
 
   Shared& shared_;
   ENetAddress server_;
-  bool aligned_;
+  Phases phases_;
   int roomSize_;
   double stateInterval_;
   double eventInterval_;
   ENetHost* host_ = nullptr;
   std::vector<Bot> bots_;
   std::thread thread_;
+  std::mt19937 random_;
   std::array<std::uint32_t, BUCKETS> latency_{};
   bool wasMeasuring_ = false;
   std::uint64_t downAtStart_ = 0, upAtStart_ = 0;
@@ -305,7 +333,10 @@ int main(int argc, char** argv) {
   double eventRate = 1;
   int threads = 6;
   int tickMs = 5;
+  int stateFlushMs = 10;
   bool aligned = false;
+  Phases phases = Phases::Random;
+  unsigned seed = 1;
   app.add_option("--server-program", program, "The cubeworth-rooms program to start (default: beside this one)");
   app.add_option("--server", serverAddress, "A running server on loopback (HOST:PORT) instead of starting one");
   app.add_option("--players", players, "Bots")->check(CLI::Range(1, 4000))->capture_default_str();
@@ -318,9 +349,21 @@ int main(int argc, char** argv) {
   app.add_option("--event-rate", eventRate, "Events a bot sends a second")->check(CLI::Range(0.0, 60.0))
       ->capture_default_str();
   app.add_option("--threads", threads, "Bot threads")->check(CLI::Range(1, 32))->capture_default_str();
-  app.add_flag("--aligned", aligned, "All bots send on one 20 Hz grid instead of each on its own phase");
+  const std::map<std::string, Phases> phaseNames{{"random", Phases::Random}, {"packed", Phases::Packed},
+                                                 {"aligned", Phases::Aligned}};
+  app.add_option("--phases", phases,
+                 "When each bot sends in the interval: random (each its own phase, as players), packed (a room's "
+                 "bots within a few ms of each other) or aligned (all on one grid)")
+      ->transform(CLI::CheckedTransformer(phaseNames, CLI::ignore_case))
+      ->default_str("random");
+  app.add_flag("--aligned", aligned, "The same as --phases aligned");
+  app.add_option("--seed", seed, "Seed of the random phases")->capture_default_str();
   app.add_option("--tick-ms", tickMs, "The started server's tick")->check(CLI::Range(1, 100))->capture_default_str();
+  app.add_option("--state-flush-ms", stateFlushMs, "The started server's grid for samples")
+      ->check(CLI::Range(1, 100))->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+  if (aligned) phases = Phases::Aligned;
+  const char* phaseName = phases == Phases::Random ? "random" : phases == Phases::Packed ? "packed" : "aligned";
 
   enet_initialize();
   cw::ChildProcess server;
@@ -328,7 +371,8 @@ int main(int argc, char** argv) {
   if (serverAddress.empty()) {
     if (program.empty()) program = (std::filesystem::canonical("/proc/self/exe").parent_path() / "cubeworth-rooms").string();
     auto child = cw::ChildProcess::Start(program,
-                                         {"--listen", "127.0.0.1:0", "--workers", "1", "--tick-ms", std::to_string(tickMs),
+                                         {"--listen", "127.0.0.1:0", "--workers", "1", "--tick-ms", std::to_string(tickMs), "--state-flush-ms",
+                                          std::to_string(stateFlushMs),
                                           "--max-peers", "4095", "--events-per-second", "240", "--states-per-second", "240"},
                                          logFile);
     if (!child) {
@@ -365,7 +409,8 @@ int main(int argc, char** argv) {
   for (int first = 0; first < players; first += per) {
     // A thread's bots fill whole rooms, so room creators and joiners share a host.
     const int count = std::min(per, players - first);
-    pool.push_back(std::make_unique<BotThread>(shared, address, first, count, roomSize, stateRate, eventRate, aligned));
+    pool.push_back(
+        std::make_unique<BotThread>(shared, address, first, count, roomSize, stateRate, eventRate, phases, seed));
     if (!pool.back()->ok()) {
       std::cerr << "no ENet host for the bots\n";
       return 1;
@@ -396,8 +441,9 @@ int main(int argc, char** argv) {
   }
   const double in = static_cast<double>(shared.statesIn + shared.eventsIn) / measured;
   const double out = static_cast<double>(shared.statesOut + shared.eventsOut) / measured;
-  std::printf("players %d (in rooms at start of measuring: %d, at end: %d), rooms of %d, %.0f state samples/s each%s\n",
-              players, seated, shared.inRooms.load(), roomSize, stateRate, aligned ? ", sends aligned" : "");
+  std::printf("players %d (in rooms at start of measuring: %d, at end: %d), rooms of %d, %.0f state samples/s each, "
+              "%s phases\n",
+              players, seated, shared.inRooms.load(), roomSize, stateRate, phaseName);
   std::printf("messages sent by bots    %10.0f /s\n", out);
   std::printf("messages received by bots %9.0f /s\n", in);
   std::printf("relay latency p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms\n", percentile(latency, 0.5),

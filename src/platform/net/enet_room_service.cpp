@@ -269,7 +269,7 @@ void EnetRoomService::serviceHost() {
 }
 
 void EnetRoomService::onPacket(const std::uint8_t* data, std::size_t size, bool) {
-  auto messages = wire::DecodeServerPacket({data, size});
+  auto messages = wire::DecodeServerPacket({data, size}, serverTime());
   if (!messages) {
     Log::Warn("Realtime: a server packet could not be read (" + messages.error() + "); leaving");
     if (peer_) enet_peer_disconnect_now(peer_, 0);

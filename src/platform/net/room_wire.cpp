@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -14,13 +15,48 @@ namespace {
 constexpr std::uint8_t SERVER_KIND_BASE = 64;
 constexpr std::size_t STATE_INDEX = 17;
 static_assert(std::is_same_v<std::variant_alternative_t<STATE_INDEX, ServerMessage>, msg::StateReceived>);
-// The server time of the state samples after it in the packet.
-constexpr std::uint8_t CLOCK_KIND = SERVER_KIND_BASE + std::variant_size_v<ServerMessage>;
+// Samples travel in states messages, under the kind of StateReceived.
+constexpr std::uint8_t STATES_KIND = SERVER_KIND_BASE + STATE_INDEX;
+constexpr std::size_t MAX_BODY = 0xffff;
 
 // A value's type tag is its index in NetValue.
 enum ValueTag : std::uint8_t { TAG_BOOL, TAG_INT, TAG_FLOAT, TAG_STRING, TAG_VEC3, TAG_QUAT, TAG_INT_ARRAY };
 static_assert(std::variant_size_v<NetValue> == TAG_INT_ARRAY + 1);
 static_assert(std::is_same_v<std::variant_alternative_t<TAG_VEC3, NetValue>, glm::vec3>);
+
+// Float components of a value of each tag, in payload order.
+constexpr std::array<std::uint8_t, TAG_INT_ARRAY + 1> FLOAT_COMPONENTS{0, 0, 1, 0, 3, 4, 0};
+constexpr std::uint32_t SIGN_BIT = 0x80000000u;
+
+bool isZero(float f) { return (std::bit_cast<std::uint32_t>(f) & ~SIGN_BIT) == 0; }
+
+// A value's float components, w x y z for a quat as on the wire.
+int floatsOf(const NetValue& v, std::array<float, 4>& out) {
+  if (const float* f = std::get_if<float>(&v)) {
+    out[0] = *f;
+    return 1;
+  }
+  if (const glm::vec3* p = std::get_if<glm::vec3>(&v)) {
+    out = {p->x, p->y, p->z, 0.0f};
+    return 3;
+  }
+  if (const glm::quat* q = std::get_if<glm::quat>(&v)) {
+    out = {q->w, q->x, q->y, q->z};
+    return 4;
+  }
+  return 0;
+}
+
+// The bit field of a sample, filled from bit 0 of each byte.
+// A value takes at most eight bits (a quat's four zeros and their signs).
+struct Bits {
+  std::array<std::uint8_t, MAX_STATE_VALUES> bytes{};
+  std::size_t count = 0;
+  void put(bool b) {
+    if (b) bytes[count / 8] = static_cast<std::uint8_t>(bytes[count / 8] | 1u << (count % 8));
+    ++count;
+  }
+};
 
 class Out {
  public:
@@ -113,21 +149,31 @@ class Out {
       const std::size_t high = i + 1 < n ? vs[i + 1].index() : 0;
       u8(static_cast<std::uint8_t>(vs[i].index() | high << 4));
     }
-    std::uint8_t bits = 0;
-    int used = 0;
+    Bits bits;
+    std::array<float, 4> fs{};
     for (std::size_t i = 0; i < n; ++i) {
-      const bool* b = std::get_if<bool>(&vs[i]);
-      if (!b) continue;
-      if (*b) bits = static_cast<std::uint8_t>(bits | 1u << used);
-      if (++used == 8) {
-        u8(bits);
-        bits = 0;
-        used = 0;
+      if (const bool* b = std::get_if<bool>(&vs[i])) {
+        bits.put(*b);
+        continue;
+      }
+      const int k = floatsOf(vs[i], fs);
+      for (int c = 0; c < k; ++c) {
+        const bool zero = isZero(fs[c]);
+        bits.put(zero);
+        if (zero) bits.put(std::signbit(fs[c]));
       }
     }
-    if (used > 0) u8(bits);
+    b_.insert(b_.end(), bits.bytes.begin(), bits.bytes.begin() + static_cast<std::ptrdiff_t>((bits.count + 7) / 8));
     for (std::size_t i = 0; i < n; ++i) {
-      if (!std::holds_alternative<bool>(vs[i])) payload(vs[i]);
+      if (std::holds_alternative<bool>(vs[i])) continue;
+      const int k = floatsOf(vs[i], fs);
+      if (k == 0) {
+        payload(vs[i]);
+        continue;
+      }
+      for (int c = 0; c < k; ++c) {
+        if (!isZero(fs[c])) f32(fs[c]);
+      }
     }
   }
   void player(const NetPlayer& p) {
@@ -273,8 +319,8 @@ class In {
     }
     return t;
   }
-  // A packed state sample (room_wire.hpp). Unused nibbles and bits must be 0, so that a sample
-  // has one encoding only.
+  // A packed state sample (room_wire.hpp). Unused nibbles and bits must be 0 and zeros must
+  // come from the bits, so that a sample has one encoding only.
   std::vector<NetValue> sample() {
     const std::size_t n = u8();
     if (n > MAX_STATE_VALUES) {
@@ -282,7 +328,6 @@ class In {
       return {};
     }
     std::array<std::uint8_t, MAX_STATE_VALUES> tags{};
-    std::size_t bools = 0;
     for (std::size_t i = 0; i < n; i += 2) {
       const std::uint8_t b = u8();
       tags[i] = b & 0x0f;
@@ -292,19 +337,62 @@ class In {
         fail("a state sample's unused type nibble is not 0");
       }
     }
-    for (std::size_t i = 0; i < n; ++i) bools += tags[i] == TAG_BOOL ? 1 : 0;
-    std::array<std::uint8_t, (MAX_STATE_VALUES + 7) / 8> bits{};
-    for (std::size_t i = 0; i < (bools + 7) / 8; ++i) bits[i] = u8();
-    if (bools % 8 != 0 && (bits[bools / 8] >> (bools % 8)) != 0) fail("a state sample's unused flag bits are not 0");
+    for (std::size_t i = 0; i < n; ++i) {
+      if (tags[i] > TAG_INT_ARRAY) fail("unknown value type");
+    }
+    if (!ok()) return {};
+    // The bit field's length follows from its own zero bits, so it is read bit by bit.
+    std::uint8_t byte = 0;
+    std::size_t used = 8;
+    auto bit = [&]() {
+      if (used == 8) {
+        byte = u8();
+        used = 0;
+      }
+      return ((byte >> used++) & 1) != 0;
+    };
+    // Per value: the bool, or which float components are zero and which of those are -0.
+    std::array<std::uint8_t, MAX_STATE_VALUES> flags{}, signs{};
+    for (std::size_t i = 0; i < n; ++i) {
+      if (tags[i] == TAG_BOOL) {
+        flags[i] = bit() ? 1 : 0;
+        continue;
+      }
+      for (int c = 0; c < FLOAT_COMPONENTS[tags[i]]; ++c) {
+        if (!bit()) continue;
+        flags[i] = static_cast<std::uint8_t>(flags[i] | 1u << c);
+        if (bit()) signs[i] = static_cast<std::uint8_t>(signs[i] | 1u << c);
+      }
+    }
+    if (used < 8 && (byte >> used) != 0) fail("a state sample's unused bits are not 0");
     std::vector<NetValue> vs;
     vs.reserve(n);
-    std::size_t bool_at = 0;
+    std::array<float, 4> fs{};
     for (std::size_t i = 0; i < n && ok(); ++i) {
-      if (tags[i] == TAG_BOOL) {
-        vs.emplace_back(((bits[bool_at / 8] >> (bool_at % 8)) & 1) != 0);
-        ++bool_at;
+      const std::uint8_t tag = tags[i];
+      if (tag == TAG_BOOL) {
+        vs.emplace_back(flags[i] != 0);
+        continue;
+      }
+      const int k = FLOAT_COMPONENTS[tag];
+      if (k == 0) {
+        vs.push_back(payload(tag));
+        continue;
+      }
+      for (int c = 0; c < k; ++c) {
+        if ((flags[i] >> c) & 1) {
+          fs[c] = ((signs[i] >> c) & 1) ? -0.0f : 0.0f;
+        } else {
+          fs[c] = f32();
+          if (isZero(fs[c])) fail("a state sample writes a zero in full");
+        }
+      }
+      if (tag == TAG_FLOAT) {
+        vs.emplace_back(fs[0]);
+      } else if (tag == TAG_VEC3) {
+        vs.emplace_back(glm::vec3(fs[0], fs[1], fs[2]));
       } else {
-        vs.push_back(payload(tags[i]));
+        vs.emplace_back(glm::quat(fs[0], fs[1], fs[2], fs[3]));
       }
     }
     return vs;
@@ -548,6 +636,7 @@ struct EncodeServer {
   }
   void operator()(const msg::ObjectCreated& m) { o.object(m.object); }
   void operator()(const msg::ObjectDestroyed& m) { o.i32(m.viewId); }
+  // PacketWriter::Add puts samples into states messages; this is a sample's part of one.
   void operator()(const msg::StateReceived& m) {
     o.varint(m.viewId);
     o.sample(m.values);
@@ -659,12 +748,6 @@ ServerMessage decodeServer(std::uint8_t kind, In& in) {
       return msg::ObjectCreated{in.object()};
     case 16:
       return msg::ObjectDestroyed{in.i32()};
-    case 17: {
-      msg::StateReceived m;
-      m.viewId = in.varint();
-      m.values = in.sample();
-      return m;
-    }
     case 18:
       return msg::SceneLoad{in.str()};
     default:
@@ -684,14 +767,16 @@ bool headerOk(std::span<const std::uint8_t> packet) {
   return packet.size() >= HEADER_SIZE && packet[0] == 'C' && packet[1] == 'W' && packet[2] == PROTOCOL_VERSION;
 }
 
+// Decode(kind, in, messages) appends what one message holds: a states message holds many.
 template <class Message, class Decode>
 Result<std::vector<Message>> decodePacket(std::span<const std::uint8_t> packet, std::size_t maxBody,
                                           std::size_t maxMessages, Decode decode) {
   if (!headerOk(packet)) return headerError(packet);
   std::vector<Message> messages;
   std::size_t pos = HEADER_SIZE;
+  std::size_t count = 0;
   while (pos < packet.size()) {
-    if (messages.size() == maxMessages) return Error{"more than " + std::to_string(maxMessages) + " messages in a packet"};
+    if (count++ == maxMessages) return Error{"more than " + std::to_string(maxMessages) + " messages in a packet"};
     if (pos + MESSAGE_HEAD_SIZE > packet.size()) return Error{"message head cut off"};
     const std::uint8_t kind = packet[pos];
     const std::size_t length = packet[pos + 1] | (packet[pos + 2] << 8);
@@ -699,10 +784,9 @@ Result<std::vector<Message>> decodePacket(std::span<const std::uint8_t> packet, 
     if (length > maxBody) return Error{"message of " + std::to_string(length) + " bytes is over the limit"};
     if (pos + length > packet.size()) return Error{"message body runs past the packet"};
     In in(packet.subspan(pos, length));
-    Message m = decode(kind, in);
+    decode(kind, in, messages);
     if (!in.ok()) return Error{in.error()};
     if (!in.atEnd()) return Error{"message has bytes left over"};
-    messages.push_back(std::move(m));
     pos += length;
   }
   return messages;
@@ -719,6 +803,7 @@ static_assert(std::size(REQUEST_NAMES) == std::variant_size_v<ClientMessage>);
 
 void PacketWriter::begin(std::uint8_t kind) {
   if (bytes_.empty()) bytes_ = {'C', 'W', PROTOCOL_VERSION};
+  statesOpen_ = false;
   bytes_.push_back(kind);
   bytes_.push_back(0);
   bytes_.push_back(0);
@@ -726,7 +811,7 @@ void PacketWriter::begin(std::uint8_t kind) {
 }
 
 void PacketWriter::end() {
-  const std::size_t length = std::min<std::size_t>(bytes_.size() - bodyAt_, 0xffff);
+  const std::size_t length = std::min<std::size_t>(bytes_.size() - bodyAt_, MAX_BODY);
   bytes_.resize(bodyAt_ + length);
   bytes_[bodyAt_ - 2] = static_cast<std::uint8_t>(length);
   bytes_[bodyAt_ - 1] = static_cast<std::uint8_t>(length >> 8);
@@ -741,13 +826,10 @@ void PacketWriter::Add(const ClientMessage& message) {
 
 void PacketWriter::Add(const ServerMessage& message) {
   if (const auto* state = std::get_if<msg::StateReceived>(&message)) {
-    if (!clockWritten_ || clock_ != state->serverTime) {
-      begin(CLOCK_KIND);
-      Out(bytes_).f64(state->serverTime);
-      end();
-      clockWritten_ = true;
-      clock_ = state->serverTime;
-    }
+    scratch_.clear();
+    EncodeState(state->viewId, state->values, scratch_);
+    AddState(state->serverTime, scratch_);
+    return;
   }
   begin(static_cast<std::uint8_t>(SERVER_KIND_BASE + message.index()));
   Out out(bytes_);
@@ -755,67 +837,73 @@ void PacketWriter::Add(const ServerMessage& message) {
   end();
 }
 
-void PacketWriter::AddStates(double serverTime, const std::vector<std::uint8_t>& encoded) {
+void PacketWriter::AddState(double serverTime, std::span<const std::uint8_t> encoded) {
   if (encoded.empty()) return;
-  if (!clockWritten_ || clock_ != serverTime) {
-    begin(CLOCK_KIND);
-    Out(bytes_).f64(serverTime);
-    end();
-    clockWritten_ = true;
-    clock_ = serverTime;
+  const std::uint32_t stamp = ClockStamp(serverTime);
+  if (!statesOpen_ || stamp != statesStamp_ || bytes_.size() - bodyAt_ + encoded.size() > MAX_BODY) {
+    begin(STATES_KIND);
+    Out(bytes_).u32(stamp);
+    statesOpen_ = true;
+    statesStamp_ = stamp;
   }
   bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
+  end();
 }
 
 void EncodeState(int viewId, const std::vector<NetValue>& values, std::vector<std::uint8_t>& out) {
-  const std::size_t at = out.size();
-  out.push_back(static_cast<std::uint8_t>(SERVER_KIND_BASE + STATE_INDEX));
-  out.push_back(0);
-  out.push_back(0);
   Out o(out);
   o.varint(viewId);
   o.sample(values);
-  const std::size_t length = std::min<std::size_t>(out.size() - at - MESSAGE_HEAD_SIZE, 0xffff);
-  out[at + 1] = static_cast<std::uint8_t>(length);
-  out[at + 2] = static_cast<std::uint8_t>(length >> 8);
+}
+
+std::uint32_t ClockStamp(double serverTime) {
+  if (!(serverTime > 0.0) || !std::isfinite(serverTime)) return 0;
+  return static_cast<std::uint32_t>(std::fmod(std::round(serverTime * 1000.0), 4294967296.0));
+}
+
+double ClockFromStamp(std::uint32_t stamp, double near) {
+  constexpr double WRAP = 4294967296.0;
+  const double nearMs = std::max(near, 0.0) * 1000.0;
+  // The wraps below `near`, and the one above if that is nearer.
+  double wraps = std::floor((nearMs - stamp) / WRAP);
+  if (wraps < 0) wraps = 0;
+  double ms = stamp + wraps * WRAP;
+  if (std::abs(ms + WRAP - nearMs) < std::abs(ms - nearMs)) ms += WRAP;
+  return ms / 1000.0;
 }
 
 std::vector<std::uint8_t> PacketWriter::Take() {
   bodyAt_ = 0;
-  clockWritten_ = false;
+  statesOpen_ = false;
   return std::exchange(bytes_, {});
 }
 
 Result<std::vector<ClientMessage>> DecodeClientPacket(std::span<const std::uint8_t> packet) {
   if (packet.size() > MAX_CLIENT_PACKET) return Error{"packet of " + std::to_string(packet.size()) + " bytes is over the limit"};
-  return decodePacket<ClientMessage>(packet, MAX_CLIENT_MESSAGE, MAX_CLIENT_MESSAGES_PER_PACKET, decodeRequest);
+  return decodePacket<ClientMessage>(packet, MAX_CLIENT_MESSAGE, MAX_CLIENT_MESSAGES_PER_PACKET,
+                                     [](std::uint8_t kind, In& in, std::vector<ClientMessage>& out) {
+                                       out.push_back(decodeRequest(kind, in));
+                                     });
 }
 
-Result<std::vector<ServerMessage>> DecodeServerPacket(std::span<const std::uint8_t> packet) {
-  double clock = 0.0;
-  bool clocked = false;
-  auto decoded = decodePacket<std::optional<ServerMessage>>(
-      packet, 0xffff, std::numeric_limits<std::size_t>::max(),
-      [&](std::uint8_t kind, In& in) -> std::optional<ServerMessage> {
-        if (kind == CLOCK_KIND) {
-          clock = in.f64();
-          clocked = true;
-          return std::nullopt;
+Result<std::vector<ServerMessage>> DecodeServerPacket(std::span<const std::uint8_t> packet, double clockNear) {
+  return decodePacket<ServerMessage>(
+      packet, MAX_BODY, std::numeric_limits<std::size_t>::max(),
+      [clockNear](std::uint8_t kind, In& in, std::vector<ServerMessage>& out) {
+        if (kind != STATES_KIND) {
+          out.push_back(decodeServer(kind, in));
+          return;
         }
-        ServerMessage m = decodeServer(kind, in);
-        if (auto* state = std::get_if<msg::StateReceived>(&m)) {
-          if (!clocked) in.fail("a state sample before any clock");
-          state->serverTime = clock;
+        const double time = ClockFromStamp(in.u32(), clockNear);
+        if (in.ok() && in.atEnd()) in.fail("a states message without samples");
+        while (in.ok() && !in.atEnd()) {
+          msg::StateReceived m;
+          m.viewId = in.varint();
+          m.values = in.sample();
+          m.serverTime = time;
+          out.push_back(std::move(m));
         }
-        return m;
       });
-  if (!decoded) return Error{decoded.error()};
-  std::vector<ServerMessage> messages;
-  messages.reserve(decoded->size());
-  for (auto& m : *decoded) {
-    if (m) messages.push_back(std::move(*m));
-  }
-  return messages;
 }
 
 const char* KindName(const ClientMessage& message) { return REQUEST_NAMES[message.index()]; }

@@ -6,17 +6,29 @@
 // byte, a little-endian 16-bit body length and the body. Client messages are at most
 // MAX_CLIENT_MESSAGE bytes; a packet that breaks any rule is refused as a whole.
 //
-// A state sample (send_state, state) is packed, since it is most of the traffic: a count, the
-// values' types four bits each, the bools one bit each, then the other values without tags:
+// A state sample (send_state, states) is packed, since it is most of the traffic: a count, the
+// values' types four bits each, a bit field, then the values without tags:
 //
-//   state  = viewId:varint sample
-//   sample = count:u8 types[(count + 1) / 2] bools[(bools + 7) / 8] payload*
+//   send_state = viewId:varint sample
+//   states     = time:u32 (viewId:varint sample)+
+//   sample     = count:u8 types[(count + 1) / 2] bits[(bit count + 7) / 8] payload*
 //
 // A varint is the 32-bit pattern seven bits a byte, low bits first, the top bit set on every
 // byte but the last, in its shortest form (a view id such as 3001 takes two bytes).
-// Types go low nibble first (an odd count leaves the last high nibble 0); the first bool is
-// bit 0 of the first bool byte, unused bits are 0; payloads are those of `value` below.
+// Types go low nibble first (an odd count leaves the last high nibble 0). The bit field takes, in
+// value order, one bit per bool (1 true) and one per float component (a float, each of a vec3's
+// x y z, each of a quat's w x y z): 1 when the component is zero, and then one more bit, 1 when
+// it is -0. Bits fill each byte from bit 0; unused bits are 0. Payloads are those of `value`
+// below, without the bools and the zero components, which the bits give exactly; a zero written
+// in full is refused, so a sample has one encoding. A character's yaw-only rotation costs two
+// floats this way.
 //
+// The server sends samples in `states` messages, one per packet as a rule: the time they carry
+// is the server's clock in whole milliseconds, its low 32 bits; the reader takes the time with
+// those bits nearest to its own idea of the server's clock.
+//
+// Version 3: the bit field with zero components left out; samples batched in `states` under a
+// 32-bit millisecond time (version 2 had one message per sample and a 64-bit clock message).
 // Version 2: packed state samples; numbered reliable events, the last one heard in the rejoin
 // request and the count of events taken from the client in the rejoin answer.
 #include <cstddef>
@@ -31,7 +43,7 @@
 
 namespace cw::wire {
 
-inline constexpr std::uint8_t PROTOCOL_VERSION = 2;
+inline constexpr std::uint8_t PROTOCOL_VERSION = 3;
 inline constexpr std::size_t HEADER_SIZE = 3;
 inline constexpr std::size_t MESSAGE_HEAD_SIZE = 3;
 // A client message body above this is refused and its peer closed.
@@ -136,8 +148,10 @@ class PacketWriter {
  public:
   void Add(const ClientMessage& message);
   void Add(const ServerMessage& message);
-  // State samples encoded once for many packets (EncodeState), at the server time given.
-  void AddStates(double serverTime, const std::vector<std::uint8_t>& encoded);
+  // One state sample encoded once for many packets (EncodeState), at the server time given. It
+  // joins the packet's last message when that is a states message of the same millisecond with
+  // room left.
+  void AddState(double serverTime, std::span<const std::uint8_t> encoded);
   bool empty() const { return bytes_.empty(); }
   std::size_t size() const { return bytes_.size(); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
@@ -148,17 +162,24 @@ class PacketWriter {
   void end();
   std::vector<std::uint8_t> bytes_;
   std::size_t bodyAt_ = 0;
-  // State samples carry no time of their own: a clock message before them gives it.
-  bool clockWritten_ = false;
-  double clock_ = 0.0;
+  // The states message samples of the same millisecond join, while it is the last message.
+  bool statesOpen_ = false;
+  std::uint32_t statesStamp_ = 0;
+  std::vector<std::uint8_t> scratch_;
 };
 
-// Appends the state message as a packet carries it, without the packet header.
+// Appends one sample as a states message carries it: the view id and the packed sample.
 void EncodeState(int viewId, const std::vector<NetValue>& values, std::vector<std::uint8_t>& out);
 
-// Every message of a packet, or the first rule it breaks.
+// The server's clock as a states message carries it, and back: of the times with those low 32
+// bits of milliseconds (never below 0), the one nearest to `near`.
+std::uint32_t ClockStamp(double serverTime);
+double ClockFromStamp(std::uint32_t stamp, double near);
+
+// Every message of a packet, or the first rule it breaks. `clockNear` is the reader's idea of
+// the server's clock, to place the states' 32-bit times.
 Result<std::vector<ClientMessage>> DecodeClientPacket(std::span<const std::uint8_t> packet);
-Result<std::vector<ServerMessage>> DecodeServerPacket(std::span<const std::uint8_t> packet);
+Result<std::vector<ServerMessage>> DecodeServerPacket(std::span<const std::uint8_t> packet, double clockNear = 0.0);
 
 // The kind name of a message, for log lines.
 const char* KindName(const ClientMessage& message);
