@@ -23,7 +23,7 @@ const Query kQueries[] = {
     {"add_pending", "INSERT INTO pending_uploads (file_key, address, name, size, received_at) VALUES ($1, $2, $3, $4, $5)", 5},
     {"take_pending",
      "DELETE FROM pending_uploads WHERE file_key = (SELECT file_key FROM pending_uploads WHERE address = $1 AND "
-     "name = $2 AND received_at >= $3 ORDER BY received_at DESC LIMIT 1 FOR UPDATE SKIP LOCKED) "
+     "name = $2 AND received_at >= $3 ORDER BY received_at DESC, seq DESC LIMIT 1 FOR UPDATE SKIP LOCKED) "
      "RETURNING file_key, size, received_at",
      3},
     {"expire_pending", "DELETE FROM pending_uploads WHERE received_at < $1 RETURNING file_key", 1},
@@ -259,7 +259,10 @@ Result<std::unique_ptr<MapStore>> OpenPostgresMapStore(const std::string& url, i
     PQsetNoticeProcessor(conn->get(), [](void*, const char*) {}, nullptr);
     // Several processes may start together on a fresh database; the lock makes the schema
     // set-up happen once.
+    // Uploads of one name within a second are told apart by their order of arrival, as SQLite's
+    // rowid does there; a database made before the column gets it here.
     if (i == 0 && (!conn->exec("SELECT pg_advisory_lock(7316)") || !conn->exec(MapSchema("id SERIAL PRIMARY KEY").c_str()) ||
+                   !conn->exec("ALTER TABLE pending_uploads ADD COLUMN IF NOT EXISTS seq BIGSERIAL") ||
                    !conn->exec("SELECT pg_advisory_unlock(7316)"))) {
       return Error{"postgresql: cannot set up the schema: " + conn->error()};
     }

@@ -1,6 +1,7 @@
 // cubeworth-rooms: the realtime room server that race and doll-mode players meet on.
 #include <enet/enet.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   int workers = 1;
   int statsSeconds = 10;
   bool quiet = false;
+  bool exitWithParent = false;
   WorkerSettings w;
 
   app.set_config("--config", "", "Read settings from an INI/TOML file (keys are the long flag names)");
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
   app.add_option("--stats-seconds", statsSeconds, "Seconds between stats lines")
       ->check(CLI::Range(1, 3600))->capture_default_str();
   app.add_flag("--quiet", quiet, "Log warnings and errors only");
+  app.add_flag("--exit-with-parent", exitWithParent,
+               "Stop when the process that started this one ends (for a server a game starts for itself)");
   CLI11_PARSE(app, argc, argv);
 
   JsonLog log;
@@ -126,15 +130,23 @@ int main(int argc, char** argv) {
   } last;
   double lastCpu = processCpuSeconds();
   auto lastAt = std::chrono::steady_clock::now();
-  timespec wait{statsSeconds, 0};
+  const pid_t parent = getppid();
   for (;;) {
-    const int received = sigtimedwait(&stopSignals, nullptr, &wait);
+    // Woken every second: a game that was killed cannot stop its server, so the server notices
+    // it was left alone.
+    const timespec second{1, 0};
+    const int received = sigtimedwait(&stopSignals, nullptr, &second);
     if (received > 0) {
       log.Info("stopping", {{"signal", received}});
       break;
     }
+    if (exitWithParent && getppid() != parent) {
+      log.Info("stopping", {{"parent_gone", true}});
+      break;
+    }
     const auto at = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(at - lastAt).count();
+    if (seconds < statsSeconds) continue;
     Totals now;
     int players = 0, rooms = 0;
     for (auto& worker : pool) {

@@ -5,12 +5,23 @@
 #include <regex>
 
 #include "server_rooms/service_fixture.hpp"
+#include "support/orphaned_server.hpp"
+#include "support/temp_dir.hpp"
 
 namespace cw::test {
 namespace {
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
+
+// The game starts its bundled room server with this flag: killed, it leaves no server behind.
+TEST(RoomServerProgramTest, WithExitWithParentItEndsWhenTheGameIsKilled) {
+  TempDir dir;
+  const OrphanOutcome outcome =
+      RunServerAndKillItsGame(CUBEWORTH_ROOMS_BINARY, {"--listen", "127.0.0.1:0", "--exit-with-parent"}, dir.path());
+  EXPECT_TRUE(outcome.ranWithItsGame) << "the server runs while the game does";
+  EXPECT_TRUE(outcome.endedAfterIt);
+}
 
 TEST_F(ServiceTest, TheStatsLineCountsPlayersRoomsAndTraffic) {
   Begin(Backend::Server, {"--stats-seconds", "1"});

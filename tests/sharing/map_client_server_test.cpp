@@ -21,6 +21,7 @@
 #include "server_maps/map_backend_test.hpp"
 #include "storage/save_system.hpp"
 #include "support/map_server/raw_http.hpp"
+#include "support/orphaned_server.hpp"
 #include "support/temp_dir.hpp"
 
 namespace cw::test {
@@ -221,34 +222,11 @@ namespace {
 // A game that is killed cannot stop its bundled server; the server stops by itself.
 TEST(EmbeddedMapServerTest, TheBundledServerEndsWhenTheGameIsKilled) {
   TempDir data;
-  // A stand-in for the game: a shell that starts the server and is then killed.
-  auto game = ChildProcess::Start("/bin/sh",
-                                  {"-c", std::string("\"$0\" --listen 127.0.0.1:0 --data-dir \"$1\" --exit-with-parent & "
-                                                     "echo $! > \"$1/server.pid\"; sleep 30"),
-                                   CUBEWORTH_MAPS_BINARY, data.path().string()},
-                                  data.path() / "game.log");
-  ASSERT_TRUE(game);
-  const auto pidFile = data.path() / "server.pid";
-  for (int i = 0; i < 200 && !fs::exists(pidFile); ++i) usleep(10'000);
-  int serverPid = 0;
-  std::ifstream(pidFile) >> serverPid;
-  ASSERT_GT(serverPid, 0);
-  usleep(200'000);
-  EXPECT_EQ(::kill(serverPid, 0), 0) << "the server runs while the game does";
-  ::kill(game->pid(), SIGKILL);
-  game->Stop();
-  bool gone = false;
-  for (int i = 0; i < 400 && !gone; ++i) {
-    usleep(10'000);
-    // Reaped by init once it exits; until then it may linger as a zombie, which counts as gone.
-    std::ifstream status("/proc/" + std::to_string(serverPid) + "/status");
-    std::string line, state;
-    while (std::getline(status, line)) {
-      if (line.rfind("State:", 0) == 0) state = line;
-    }
-    gone = !status.is_open() || state.find('Z') != std::string::npos;
-  }
-  EXPECT_TRUE(gone);
+  const OrphanOutcome outcome = RunServerAndKillItsGame(
+      CUBEWORTH_MAPS_BINARY, {"--listen", "127.0.0.1:0", "--data-dir", data.path().string(), "--exit-with-parent"},
+      data.path());
+  EXPECT_TRUE(outcome.ranWithItsGame) << "the server runs while the game does";
+  EXPECT_TRUE(outcome.endedAfterIt);
 }
 
 }  // namespace

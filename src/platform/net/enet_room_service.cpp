@@ -169,7 +169,7 @@ void EnetRoomService::onConnectionLost(const std::string& reason) {
 
 void EnetRoomService::startEmbeddedServer() {
   const auto log = settings_.embeddedLog.empty() ? std::filesystem::path("cubeworth-rooms.log") : settings_.embeddedLog;
-  auto child = ChildProcess::Start(settings_.embeddedServer, {"--listen", LOCAL_ROOM_SERVER_ADDRESS}, log);
+  auto child = ChildProcess::Start(settings_.embeddedServer, {"--listen", LOCAL_ROOM_SERVER_ADDRESS, "--exit-with-parent"}, log);
   if (!child) {
     Log::Warn("Realtime: " + child.error() + "; no room server to play on");
     return;
