@@ -128,7 +128,7 @@ void PlayerSync::StartGameMP() {
     lastPosition = world->spawnPosition;
   }
   lastRotate = transform().rotation();
-  setCollision(true);
+  setCollision(mayCollide());
   if (auto* character = dynamic_cast<Component*>(personController)) character->SetEnabled(true);
   ShowSkin();
   log("End");
@@ -195,6 +195,23 @@ void PlayerSync::setCollision(bool on) {
   if (auto* mover = gameObject()->GetComponent<CharacterController>()) mover->SetEnabled(on);
 }
 
+// A copy's capsule stands where its owner's game put it, not where this game's character walked
+// into it: switched on inside another character, the mover would shove that one out of the way
+// (at the shared spawn point, off the start terrace). So it waits until they are apart. A
+// finished player stays in the finish where the others must go, so its copy never collides.
+bool PlayerSync::mayCollide() const {
+  const GameControll* control = GameControll::Instance(engine());
+  if (control && control->finished(actorNumber())) return false;
+  const auto* mine = gameObject()->GetComponent<CharacterController>();
+  if (!mine || !control) return true;
+  for (const PlayerSync* other : control->players) {
+    if (other == this) continue;
+    const auto* theirs = other->gameObject()->GetComponent<CharacterController>();
+    if (theirs && theirs->enabled() && mine->Overlaps(*theirs)) return false;
+  }
+  return true;
+}
+
 void PlayerSync::FittingTransform() {
   const glm::vec3 position = transform().position();
   if (position != lastPosition) {
@@ -202,7 +219,9 @@ void PlayerSync::FittingTransform() {
     if (collisionOn()) setCollision(false);
     transform().SetPosition(moveTowards(position, lastPosition, engine().time().deltaTime() * speedMove));
   }
-  if (transform().position() == lastPosition && !collisionOn()) setCollision(true);
+  if (transform().position() != lastPosition) return;
+  const bool may = mayCollide();
+  if (collisionOn() != may) setCollision(may);
 }
 
 void PlayerSync::moveTo(glm::vec3 target) {
@@ -214,7 +233,7 @@ void PlayerSync::moveTo(glm::vec3 target) {
   }
   // Until the owner's next sample the copy stays where the owner went.
   lastPosition = target;
-  setCollision(true);
+  setCollision(mayCollide());
 }
 
 void PlayerSync::PlayerDeath() {

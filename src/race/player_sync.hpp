@@ -95,6 +95,8 @@ class PlayerSync : public Component, public StateObserver {
  private:
   void moveTo(glm::vec3 target);
   bool collisionOn() const;
+  // The copy may take part in collisions here and now.
+  bool mayCollide() const;
   void setCollision(bool on);
   void log(const std::string& what) const;
 

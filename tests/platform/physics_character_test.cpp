@@ -244,5 +244,34 @@ TEST_F(CharacterTest, StartingInsideGeometryIsPushedOut) {
   EXPECT_GT(Pos(c).y, 0.95f);
 }
 
+// Overlaps tells beforehand whether a Move would shove the other capsule out of the way.
+TEST_F(CharacterTest, TwoCapsulesOverlapExactlyWhenAMovePushesThemApart) {
+  struct Case {
+    const char* what;
+    glm::vec3 offset;
+    bool overlaps;
+  };
+  // Radius 0.5, height 2: side by side they touch at 1, stacked at 2.
+  for (const Case& c : {Case{"same spot", {0, 0, 0}, true}, Case{"half inside", {0.6f, 0, 0.3f}, true},
+                        Case{"just touching", {1.0f, 0, 0}, false}, Case{"apart", {1.3f, 0, 0}, false},
+                        Case{"head under feet", {0, 1.9f, 0}, true}, Case{"one above the other", {0, 2.05f, 0}, false},
+                        Case{"caps at a slant", {0.8f, 1.7f, 0}, false}, Case{"caps into each other", {0.3f, 1.6f, 0}, true}}) {
+    SCOPED_TRACE(c.what);
+    CharacterController* a = Character({0.0f, 5.0f, 0.0f});
+    CharacterController* b = Character(glm::vec3(0.0f, 5.0f, 0.0f) + c.offset);
+    EXPECT_EQ(a->Overlaps(*b), c.overlaps);
+    EXPECT_EQ(b->Overlaps(*a), c.overlaps);
+    b->SetEnabled(false);
+    EXPECT_EQ(a->Overlaps(*b), c.overlaps) << "a switched-off capsule still has its shape";
+    b->SetEnabled(true);
+    const glm::vec3 before = Pos(a);
+    a->Move({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(glm::length(Pos(a) - before) > 1e-3f, c.overlaps) << "Move pushes out of what overlaps";
+    engine.Destroy(a->gameObject());
+    engine.Destroy(b->gameObject());
+    engine.Step(0.02f);
+  }
+}
+
 }  // namespace
 }  // namespace cw::test

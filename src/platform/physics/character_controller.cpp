@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/engine.hpp"
 #include "platform/physics/bullet_backend.hpp"
@@ -188,6 +190,18 @@ Attempt Run(MoveContext& m, glm::vec3 pos, glm::vec3 displacement, float step) {
 }
 
 }  // namespace
+
+bool CharacterController::Overlaps(const CharacterController& other) const {
+  // Both capsules stand upright: the distance between their axes decides, as for Depenetrate.
+  const glm::vec3 a = transform().position() + center;
+  const glm::vec3 b = other.transform().position() + other.center;
+  const float halfA = std::max(0.0f, height * 0.5f - radius);
+  const float halfB = std::max(0.0f, other.height * 0.5f - other.radius);
+  const float gap = std::max(0.0f, std::fabs(a.y - b.y) - halfA - halfB);
+  const float across = glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+  const float reach = radius + other.radius - 1e-4f;
+  return across * across + gap * gap < reach * reach;
+}
 
 CollisionFlags CharacterController::Move(glm::vec3 displacement) {
   if (!isActiveAndEnabled()) return CollisionFlags::None;

@@ -38,6 +38,10 @@ class CharacterController : public Collider {
 
   CollisionFlags Move(glm::vec3 displacement);
 
+  // The two capsules overlap now (touching is not overlapping), whether or not either is
+  // enabled: what Move would push out of before moving.
+  bool Overlaps(const CharacterController& other) const;
+
   bool isGrounded() const { return HasFlag(collisionFlags_, CollisionFlags::Below); }
   CollisionFlags collisionFlags() const { return collisionFlags_; }
   glm::vec3 velocity() const { return velocity_; }
