@@ -23,7 +23,9 @@ bool FinishSequence::Run(Engine& engine, const FinishParts& parts) {
 
   RaceFinish* race = gm->online ? engine.singletons().Get<RaceFinish>() : nullptr;
   if (race && !race->AnnounceLocalFinish()) {
-    // Another client of the room is the master: it pays and stores; here only the event.
+    // Another client of the room is the master: it pays and stores; here only the event, and
+    // the player's own time, which no other client knows.
+    ShowRunTime(engine, parts);
     if (gm->ID >= GameSaves::LoadStatus(engine)) {
       if (auto* analytics = engine.service<Analytics>()) analytics->LogLevelUp(gm->ID + 1);
     }
@@ -68,12 +70,14 @@ void FinishSequence::ShowRunTime(Engine& engine, const FinishParts& parts) {
   std::string note;
   if (outcome) {
     time = "Time " + FormatRunTime(outcome->centiseconds);
-    if (!run->recordsBest()) {
-      // A level of one's own keeps no best time.
+    // A shortcut is told wherever the run was (a race, a level of one's own): the time alone
+    // would pass for a clean run.
+    if (!outcome->timed) {
+      note = "Not timed";
+    } else if (!run->recordsBest()) {
+      // No best time is kept for it.
     } else if (outcome->newBest) {
       note = "New best!";
-    } else if (!outcome->timed) {
-      note = "Not timed";
     } else if (outcome->previousBest) {
       note = "Best " + FormatRunTime(*outcome->previousBest);
     }

@@ -3,6 +3,9 @@
 #include "game/finish_sequence.hpp"
 #include "game/finish_screen_button.hpp"
 #include "game/finish_seams.hpp"
+#include "game/level_run.hpp"
+#include "game/pause_menu.hpp"
+#include "platform/ui/ui_find.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/render/camera_component.hpp"
 #include "race_fixture.hpp"
@@ -159,6 +162,44 @@ TEST_F(RaceFlowTest, TwoFinishesInOneFrameListAlikeOnEveryClient) {
   EXPECT_FALSE(b.finishScreen()->nextLevelButton->activeSelf());
   for (RaceClient* r : {&a, &b, &c}) {
     EXPECT_EQ(r->placingRows(), (Texts{"# 1 Bob", "# 2 Cy", "# 3 Ann"})) << r->nickname;
+  }
+}
+
+TEST_F(RaceFlowTest, EveryFinishWindowShowsItsOwnTimeAndWhetherItWasTimed) {
+  RaceClient& a = add("Ann");
+  RaceClient& b = add("Bob", 1);
+  RaceClient& c = add("Cy", 2);
+  startRace();
+  ASSERT_TRUE(raceRunning());
+  struct Case {
+    RaceClient* who;
+    bool backToCheckpoint;
+    const char* note;
+  };
+  // Ann is the master; the others' windows show neither coins nor the master's buttons.
+  const std::vector<Case> cases{{&a, true, "Not timed"}, {&b, false, ""}, {&c, true, "Not timed"}};
+  frames(30);
+  for (const Case& k : cases) {
+    if (!k.backToCheckpoint) continue;
+    auto* pause = k.who->engine().FindObjectOfType<PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    pause->Pause();
+    frames(1);
+    pause->BackToCheckpoint();
+  }
+  frames(30);
+  for (const Case& k : cases) FinishSequence::Run(k.who->engine(), {k.who->fpc()->finishScreen, nullptr});
+  frames(2);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.who->nickname);
+    auto* time = FindUiComponent<TextLabel>(k.who->fpc()->finishScreen, FinishWindowPaths::Time);
+    auto* note = FindUiComponent<TextLabel>(k.who->fpc()->finishScreen, FinishWindowPaths::TimeNote);
+    ASSERT_TRUE(time && note);
+    const LevelRun* run = LevelRun::Instance(k.who->engine());
+    ASSERT_NE(run, nullptr);
+    EXPECT_NEAR(run->elapsed(), 1.0, 0.1) << "the clock ran from the start";
+    EXPECT_EQ(time->text, "Time " + FormatRunTime(run->elapsed())) << "the player's own clock, master or not";
+    EXPECT_EQ(note->text, k.note);
   }
 }
 
