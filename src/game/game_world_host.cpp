@@ -57,6 +57,10 @@ void GameWorldHost::LevelOpened(int seed) {
 
 void GameWorldHost::LevelBuiltAroundSpawn() {
   if (LevelRun* run = LevelRun::Instance(engine_)) run->LevelStarted();
+  // In a room the level starts under a shared countdown: an ad would cover it, and a window in
+  // the background holds the ad's clock, so that player would start late.
+  const GameManager* gm = GameManager::Instance(engine_);
+  if (gm && gm->online) return;
   if (InterstitialOffer* offer = engine_.singletons().Get<InterstitialOffer>()) offer->ShowInst();
 }
 

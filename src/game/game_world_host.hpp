@@ -19,7 +19,7 @@ class GameWorldHost : public WorldHost {
   bool SaveLevel(const std::shared_ptr<WorldData>& world) override;
   void LevelOpened(int seed) override;
   // A new run begins, and an interstitial is offered through the engine's InterstitialOffer,
-  // when there is one.
+  // when there is one and the game is not in a room.
   void LevelBuiltAroundSpawn() override;
   // The run under way no longer counts for a best time.
   void PlayerSentToCheckpoint() override;

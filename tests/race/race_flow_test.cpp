@@ -3,6 +3,7 @@
 #include "game/finish_sequence.hpp"
 #include "game/finish_screen_button.hpp"
 #include "game/finish_seams.hpp"
+#include "game/interstitial_offer.hpp"
 #include "game/level_run.hpp"
 #include "game/pause_menu.hpp"
 #include "platform/ui/ui_find.hpp"
@@ -314,6 +315,29 @@ TEST_F(RaceFlowTest, APlayerWhoLeavesBeforeItsCharacterCameDoesNotHoldTheRaceUp)
   c.net().LeaveRoom();
   remove(c);
   EXPECT_TRUE(raceRunning()) << "Cy left: the master counts the players again";
+}
+
+TEST_F(RaceFlowTest, NoLevelBuildOfARaceOffersAnInterstitialOverTheSharedCountdown) {
+  struct CountedOffer : InterstitialOffer {
+    void ShowInst() override { ++offers; }
+    int offers = 0;
+  };
+  RaceClient& a = add("Ann");
+  RaceClient& b = add("Bob");
+  CountedOffer offerA, offerB;
+  a.engine().singletons().Set<InterstitialOffer>(&offerA);
+  b.engine().singletons().Set<InterstitialOffer>(&offerB);
+  startRace();
+  ASSERT_TRUE(raceRunning());
+  a.engine().singletons().Get<MatchFlow>()->SendRestartGame();
+  ASSERT_TRUE(raceRunning());
+  a.engine().singletons().Get<MatchFlow>()->SendNewLevel();
+  ASSERT_TRUE(raceRunning());
+  EXPECT_EQ(b.world()->worldData->worldName, a.gm()->levelsNames.at(1));
+  EXPECT_EQ(offerA.offers, 0) << "the first level, the restart and the next level";
+  EXPECT_EQ(offerB.offers, 0);
+  a.engine().singletons().Clear<InterstitialOffer>(&offerA);
+  b.engine().singletons().Clear<InterstitialOffer>(&offerB);
 }
 
 TEST_F(RaceFlowTest, TheMainMenuButtonLeavesTheRoomAndTheOthersRaceOn) {
