@@ -37,6 +37,9 @@ TEST_F(RaceServerTest, ThreePlayersCountDownFinishAndRestartTogether) {
     if (r == &c && !seen.empty() && seen.front() != expected.front()) seen.insert(seen.begin(), expected.front());
     EXPECT_EQ(seen, expected) << r->nickname;
     EXPECT_EQ(r->control()->players.size(), 3u);
+    // All three stand on the one spawn point; nobody's copy shoves anybody off it.
+    const glm::vec3 at = r->character()->transform().position() - r->world()->spawnPosition;
+    EXPECT_LT(glm::length(glm::vec2(at.x, at.z)), 0.01f) << r->nickname;
   }
 
   // Cy and Bob finish in one frame; every client lists them alike.
