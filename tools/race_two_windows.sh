@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two players race level 1 in two real game windows on one machine, through the room server the
-# first game starts beside itself, and move on to level 2. Every step is driven by xdotool on the
+# first game starts beside itself, move on to level 2 and then to level 3, where one of them
+# takes the checkpoint, dies and comes back there on both screens. Every step is driven by xdotool on the
 # windows as a player would use them (first-start nickname, the +20 coins video, the shop, the
 # online lobby, the race) and leaves a screenshot of both windows side by side in the output
 # folder. A developer's tool: the tests do not need xdotool.
@@ -8,7 +9,7 @@
 #   bash tools/race_two_windows.sh [--out DIR] [--display N] [--no-build]
 #
 # Needs xdotool, ImageMagick and Xvfb (apt-get install xdotool imagemagick xvfb). The run takes
-# about two minutes; look at the pictures in DIR afterwards.
+# about three minutes; look at the pictures in DIR afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -116,26 +117,65 @@ at() {
   left=$(echo "$T0 + $1 - $(date +%s.%N)" | bc -l)
   if (($(echo "$left > 0" | bc -l))); then sleep "$left"; fi
 }
-# Level 1 from a point `lead` seconds of walking behind its spawn point: walking jumps over the
-# stones, a sprint along the plank deck and the glass bridge, the jump up onto the finish
-# terrace. `side` steps right on the terrace: a player who finished stands in front of the flag
-# on the others' screens, and its copy blocks the straight way into the finish.
+# Level 1 from its spawn point: walking jumps over the stones, a sprint along the plank deck
+# and the glass bridge, the jump up onto the finish terrace, straight into the flag.
 level1_run() {
-  local w=$1 lead=$2 side=${3:-0} T0
+  local w=$1 T0
   T0=$(date +%s.%N)
   down "$w" w
-  at "$(echo "$lead + 1.02" | bc)"; tap "$w" space
-  at "$(echo "$lead + 2.22" | bc)"; tap "$w" space
-  at "$(echo "$lead + 3.62" | bc)"; tap "$w" space
-  at "$(echo "$lead + 4.70" | bc)"; down "$w" Shift_L
-  at "$(echo "$lead + 5.81" | bc)"; up "$w" Shift_L
-  at "$(echo "$lead + 6.73" | bc)"; tap "$w" space
-  at "$(echo "$lead + 7.93" | bc)"; tap "$w" space
-  if ((side)); then
-    at "$(echo "$lead + 8.40" | bc)"; down "$w" d
-    at "$(echo "$lead + 8.65" | bc)"; up "$w" d
+  at 1.02; tap "$w" space
+  at 2.22; tap "$w" space
+  at 3.62; tap "$w" space
+  at 4.70; down "$w" Shift_L
+  at 5.81; up "$w" Shift_L
+  at 6.73; tap "$w" space
+  at 7.93; tap "$w" space
+  at 10.5; up "$w" w
+}
+# Level 2 from its spawn point: over the first two pillars, a running jump to the third, a side
+# step along the glass walkway, a running jump and a walking one up to the leaf bridge and on
+# into the finish.
+level2_run() {
+  local w=$1 T0
+  T0=$(date +%s.%N)
+  down "$w" w; down "$w" a
+  at 0.10; up "$w" a
+  at 0.62; tap "$w" space
+  at 1.85; tap "$w" space
+  at 2.50; down "$w" Shift_L
+  at 2.78; tap "$w" space
+  at 3.30; up "$w" Shift_L
+  at 3.90; up "$w" w
+  at 4.00; down "$w" d
+  at 6.17; up "$w" d
+  at 6.30; down "$w" w; down "$w" Shift_L
+  at 6.85; tap "$w" space
+  at 7.60; up "$w" Shift_L
+  at 8.33; tap "$w" space
+  at 13.0; up "$w" w
+}
+# Level 3 from its spawn point up the two trampolines to the upper terrace. `to` is where the
+# player goes from there: "aside" stops short of the checkpoint and steps right and back, out
+# of the way, with the checkpoint in view;
+# "lava" runs through the checkpoint onto the glass bridge and steps off it into the lava.
+level3_run() {
+  local w=$1 to=$2 T0
+  T0=$(date +%s.%N)
+  down "$w" w
+  at 0.60; tap "$w" space
+  at 1.10; up "$w" w                # land on the first trampoline, not against the terrace
+  at 1.60; down "$w" w              # the second one throws the player onto the upper terrace
+  if [[ $to == aside ]]; then
+    at 4.30; up "$w" w
+    at 4.80; down "$w" d
+    at 5.30; up "$w" d
+    at 5.40; down "$w" s
+    at 5.55; up "$w" s
+  else
+    at 5.60; down "$w" d
+    at 6.00; up "$w" w
+    at 6.60; up "$w" d
   fi
-  at "$(echo "$lead + 10.5" | bc)"; up "$w" w
 }
 
 # Waits until the game's log (in its data directory) has a line with $2.
@@ -192,18 +232,8 @@ shots 05_countdown 14 0.3
 sleep 8
 wait "$SHOTS"
 
-# Both characters start on the same spot, and the two capsules push each other apart, at times
-# off the start terrace. Each goes back to the start from the pause panel in turn, Ann first,
-# and she steps back three blocks before Bob comes: she watches him from behind.
-back_to_start() {
-  tap "$1" Escape
-  sleep 0.8
-  click "$1" 640 434 2.5           # Back to checkpoint: the spawn point on level 1
-}
-back_to_start "$ann"
-hold "$ann" s 0.6
-sleep 0.5
-back_to_start "$bob"
+# Both characters start on the same spot and pass through each other until they are apart.
+sleep 1
 shot 06_lined_up
 
 # Bob sprints, jumps onto the first stone and walks off its end into the lava.
@@ -216,28 +246,43 @@ wait "$SHOTS"
 sleep 2.5                          # the respawn freeze
 shot 08_back_at_start
 
-# Bob steps aside; Ann runs by him and he sees her go, then follows her along the course and
-# takes the side way into the finish past her copy.
-hold "$bob" d 0.6
-sleep 0.3
+# Ann runs off through Bob and he sees her go, then follows her along the course and into the
+# finish where her copy stands.
 shots 09_run 40 0.15
-level1_run "$ann" 0.6 &
+level1_run "$ann" &
 runner=$!
 sleep 1.6
-hold "$bob" a 0.6
-level1_run "$bob" 0 1
+level1_run "$bob"
 wait "$runner"
 wait "$SHOTS"
 sleep 2
 shot 10_finish
 
-# The master moves the room on: both rebuild on level 2 and count down again.
+# The master moves the room on: both rebuild on level 2 and count down again, with no ad in
+# the way.
 click "$ann" 510 476 0             # Next level
 shots 11_level2 12 0.4
 wait "$SHOTS"
-# Each game offers its interstitial at the new level; each player closes it once it lets them.
-click "$ann" 1165 54 0.5
-click "$bob" 1165 54 4             # his window held the ad's clock while it was behind
-click "$bob" 1165 54 2
 shot 12_level2
+
+# Ann runs level 2 to its finish (Bob waits at the start) and moves the room on to level 3.
+level2_run "$ann"
+sleep 2
+shot 13_level2_finish
+click "$ann" 510 476 0             # Next level
+sleep 6.5                          # the countdown
+
+# Level 3: Ann goes up to the upper terrace and steps aside before its checkpoint; Bob follows
+# in the third person, takes the checkpoint, steps off the glass bridge into the lava and is
+# put back at the checkpoint, on his screen and on Ann's.
+shot 14_level3
+level3_run "$ann" aside
+tap "$bob" v
+sleep 0.5
+shots 15_lava 14 0.25
+level3_run "$bob" lava
+wait "$SHOTS"
+sleep 3                            # the respawn freeze
+shot 16_checkpoint
+convert "$out/16_checkpoint.png" -resize 1200x -colors 256 "PNG8:$out/race_checkpoint.png"
 echo "pictures in $out"
