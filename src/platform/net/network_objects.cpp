@@ -111,22 +111,28 @@ void NetworkObjects::dropAll() {
 
 bool NetworkObjects::markDue() {
   const double frameNow = engine_.time().preciseUnscaledTime();
-  const double offset = service_.serverTime() - frameNow;
-  if (!serverOffset_) serverOffset_ = offset;
-  const double behind = offset - *serverOffset_;
-  const double wrapped = behind - STATE_SEND_INTERVAL * std::round(behind / STATE_SEND_INTERVAL);
-  const double step = OFFSET_SLEW * engine_.time().unscaledDeltaTime();
-  *serverOffset_ += std::clamp(wrapped, -step, step);
+  const double serverNow = service_.serverTime();
+  const double offset = serverNow - frameNow;
+  const auto wrap = [](double t) { return t - STATE_SEND_INTERVAL * std::round(t / STATE_SEND_INTERVAL); };
   const auto markAt = [&] {
     return std::llround(std::floor((frameNow + *serverOffset_ + TIME_TOLERANCE - phase_) / STATE_SEND_INTERVAL));
   };
   const std::string& room = service_.room()->name;
-  if (room != scheduleRoom_) {
+  if (!serverOffset_ || room != scheduleRoom_) {
     scheduleRoom_ = room;
     phase_ = StateSendPhase(room);
-    // The first frame in a room sends at once, then on the room's marks.
+    // The first frame in a room sends at once and is a mark until the server's clock is seen to
+    // move: a clock that stands still gives no phase.
+    serverOffset_ = offset - wrap(frameNow + offset - phase_);
     lastMark_ = markAt() - 1;
+    phased_ = false;
+  } else if (serverNow != lastServerReading_) {
+    const double step = OFFSET_SLEW * engine_.time().unscaledDeltaTime();
+    const double behind = wrap(offset - *serverOffset_);
+    *serverOffset_ += phased_ ? std::clamp(behind, -step, step) : behind;
+    phased_ = true;
   }
+  lastServerReading_ = serverNow;
   const long long mark = markAt();
   // After a stall, one sample and on at the next mark, not a burst to catch up.
   if (mark <= lastMark_) return false;

@@ -71,6 +71,8 @@ class NetworkObjects : private RealtimeListener {
   std::string scheduleRoom_;
   double phase_ = 0.0;
   long long lastMark_ = 0;
+  double lastServerReading_ = 0.0;
+  bool phased_ = false;
 };
 
 }  // namespace cw
