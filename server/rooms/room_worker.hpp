@@ -27,10 +27,12 @@ struct WorkerSettings {
   std::string gameVersion = "1";
   int maxPeers = 4000;
   int tickMs = 5;
-  // Samples and unreliable events wait for a tick of this grid (a multiple of the tick): at 20
-  // samples a second from each of seven players, one tick in two then carries a peer's samples
-  // together instead of each in a datagram of its own. Reliable messages go at every tick.
-  int stateFlushMs = 10;
+  // Samples and unreliable events wait for a tick of this grid (a multiple of the tick).
+  // Clients send on their room's marks of the server's clock, so a room's samples already arrive
+  // within a frame of each other and the tick packs them; a wider grid packs the samples of
+  // clients on their own clocks at the price of half its width in latency. Reliable messages go
+  // at every tick.
+  int stateFlushMs = 5;
   // A peer silent this long is gone (ENet's time-out).
   int peerTimeoutMs = 8000;
   // How long a dropped player's place is kept for it to come back with its token.

@@ -16,6 +16,7 @@ class Time {
   long long frameCount() const { return frameCount_; }
   // Scaled time without float rounding, for timers that compare against it.
   double preciseTime() const { return time_; }
+  double preciseUnscaledTime() const { return unscaledTime_; }
 
   // A long frame (a stall, a breakpoint) feeds physics at most this much game time, so the
   // fixed steps never fall into catching up with themselves.

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "platform/log.hpp"
+#include "platform/net/state_schedule.hpp"
 #include "room_fixture.hpp"
 
 namespace cw::test {
@@ -10,6 +15,8 @@ struct Runner : Component, StateObserver {
   int read = 0;
   int lastSample = 0;
   glm::vec3 lastPosition{0.0f};
+  // The server's time of every sample read.
+  std::vector<double> stamps;
   void OnSerializeState(StateStream& stream) override {
     if (stream.isWriting()) {
       stream.Send(transform().position());
@@ -17,6 +24,7 @@ struct Runner : Component, StateObserver {
       return;
     }
     ++read;
+    stamps.push_back(stream.serverTime());
     stream.Receive(lastPosition);
     stream.Receive(lastSample);
   }
@@ -204,6 +212,82 @@ TEST_F(NetworkObjectsTest, MasterSceneLoadsAreFollowedAndALateJoinerGetsTheScene
   ASSERT_NE(cat.client.objects.Find(bobs->viewId()), nullptr)
       << "built in the new scene, not swept by its load";
   EXPECT_EQ(cat.net().room()->objects.size(), 1u);
+}
+
+// The frames of a schedule test: how long each lasts, and how many of them.
+struct FrameRun {
+  float seconds;
+  int count;
+};
+
+struct ScheduleCase {
+  const char* name;
+  std::vector<FrameRun> frames;
+  // Samples due: one a period the run spans; after a stall, one and then on at the marks.
+  int samples;
+};
+
+// The owner's frames come with the server's clock running beside them, a little off the frames'
+// own grid, as a real client's do; the copy reads the server's time of each sample.
+TEST_F(NetworkObjectsTest, SamplesGoOutOnTheRoomsMarksOfTheServerClockOncePerPeriod) {
+  constexpr double interval = 1.0 / STATE_SEND_RATE;
+  const double phase = StateSendPhase("r");
+  const std::vector<ScheduleCase> cases{
+      {"60 frames a second: three frames a period, none missed", {{1.0f / 60.0f, 300}}, 100},
+      {"an uneven rate: the first frame after each mark", {{1.0f / 47.0f, 235}}, 100},
+      {"slower than the rate: a sample every frame", {{0.07f, 30}}, 30},
+      {"a stall: one sample after it, no burst", {{1.0f / 60.0f, 60}, {0.5f, 1}, {1.0f / 60.0f, 60}}, 20 + 1 + 20},
+  };
+  clockRuns = true;
+  for (const ScheduleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player& ann = player("Ann");
+    Player& bob = player("Bob");
+    const double offset = 100.0137 - ann.engine.time().preciseUnscaledTime();
+    clock = ann.engine.time().preciseUnscaledTime() + offset;
+    createRoom(ann, "r");
+    joinRoom(bob, "r");
+    GameObject* mine = ann.client.objects.Instantiate("Runner");
+    frames();
+    Runner* copy = runner(bob.client.objects.Find(view(mine)->viewId()));
+    ASSERT_NE(copy, nullptr);
+    copy->stamps.clear();
+
+    std::vector<double> frameEnds;
+    for (const FrameRun& run : c.frames) {
+      for (int i = 0; i < run.count; ++i) {
+        clock = ann.engine.time().preciseUnscaledTime() + run.seconds + offset;
+        ann.engine.Step(run.seconds);
+        bob.engine.Step(run.seconds);
+        frameEnds.push_back(clock);
+      }
+    }
+    ASSERT_EQ(static_cast<int>(copy->stamps.size()), c.samples);
+    const auto markOf = [&](double t) { return static_cast<long long>(std::floor((t - phase + 1e-6) / interval)); };
+    for (std::size_t i = 0; i < copy->stamps.size(); ++i) {
+      const double t = copy->stamps[i];
+      const auto frame = std::find(frameEnds.begin(), frameEnds.end(), t);
+      ASSERT_NE(frame, frameEnds.end()) << "sent at the end of a frame";
+      if (frame != frameEnds.begin()) {
+        EXPECT_LT(markOf(*(frame - 1)), markOf(t)) << "on the first frame at or after a mark, sample " << i;
+      }
+      if (i > 0) EXPECT_GT(markOf(t), markOf(copy->stamps[i - 1])) << "one a period, sample " << i;
+    }
+    remove(ann);
+    remove(bob);
+  }
+}
+
+TEST(StateSendPhase, SpreadsRoomsOverThePeriod) {
+  // Five-millisecond bins of the phase: the server's tick; each should carry about a tenth.
+  std::array<int, 10> bins{};
+  for (int i = 1; i <= 1000; ++i) {
+    const double phase = StateSendPhase("bots-" + std::to_string(i));
+    ASSERT_GE(phase, 0.0);
+    ASSERT_LT(phase, 1.0 / STATE_SEND_RATE);
+    ++bins[static_cast<std::size_t>(phase * 200.0)];
+  }
+  for (const int n : bins) EXPECT_NEAR(n, 100, 30);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class RoomTest : public ::testing::Test {
   // One frame on every player's engine.
   void frames(int n = 1) {
     for (int i = 0; i < n; ++i) {
+      if (clockRuns) clock += static_cast<double>(1.0f / 60.0f);
       for (auto& p : players_) p->engine.Step(1.0f / 60.0f);
     }
   }
@@ -107,6 +108,9 @@ class RoomTest : public ::testing::Test {
   }
 
   double clock = 100.0;
+  // The server's clock moves on with the frames (as the players' frame clocks do), not only when
+  // a test moves it.
+  bool clockRuns = false;
   LocalRoomHub hub{LocalRoomHub::Settings{"1", [this] { return clock; }}};
 
  private:

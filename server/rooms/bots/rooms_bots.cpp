@@ -15,6 +15,7 @@
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
+#include <optional>
 #include <iostream>
 #include <random>
 #include <regex>
@@ -24,6 +25,7 @@
 
 #include "platform/child_process.hpp"
 #include "platform/net/room_wire.hpp"
+#include "platform/net/state_schedule.hpp"
 
 namespace {
 
@@ -48,6 +50,8 @@ struct Bot {
   int actor = 0;
   int viewId = 0;
   Clock::time_point nextState;
+  // With server phases: the next mark, seconds on the server's clock.
+  double nextMark = 0.0;
   Clock::time_point nextEvent;
   Clock::time_point nextJoin;
   float phase = 0.0f;
@@ -70,9 +74,13 @@ enum class Phases {
   // Consecutive bots a little apart over the whole run, so a room's eight send within ~4 ms
   // and share the server's datagrams: flatters the down-link, kept to compare.
   Packed,
-  // All bots on one grid, as clients sending on the server's clock would.
-  Aligned,
+  // What the game's clients do: each bot sends on the first frame after its room's marks on the
+  // server's clock, a frame of 60 a second drawn anew for each sample (0 to 16.7 ms late).
+  Server,
 };
+
+// A 60-frames-a-second client sends on the first frame after the mark.
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 class BotThread {
  public:
@@ -111,6 +119,27 @@ class BotThread {
   }
 
   std::string roomOf(const Bot& bot) const { return "bots-" + std::to_string(bot.index / roomSize_); }
+
+  double localSeconds(Clock::time_point t) const { return std::chrono::duration<double>(t - shared_.origin).count(); }
+  Clock::time_point localAt(double seconds) const {
+    return shared_.origin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+  // As the game's client estimates the server's clock: from the connect answer, moved forward by
+  // every later stamp heard (one thread's bots share one machine, so one estimate).
+  void heardClock(double stamp) {
+    const double offset = stamp - localSeconds(Clock::now());
+    if (!serverOffset_ || offset > *serverOffset_) serverOffset_ = offset;
+  }
+  // The moment this bot's next sample goes: its room's next mark, one frame of jitter late.
+  void scheduleServerPhase(Bot& bot, Clock::time_point now) {
+    const double serverNow = localSeconds(now) + serverOffset_.value_or(0.0);
+    const double phase = cw::StateSendPhase(roomOf(bot));
+    // The first mark after now: after a stall the bot skips on, it does not burst.
+    const double k = std::floor((serverNow - phase) / stateInterval_) + 1.0;
+    bot.nextMark = phase + k * stateInterval_;
+    const double jitter = std::uniform_real_distribution<double>(0.0, FRAME_SECONDS)(random_);
+    bot.nextState = localAt(bot.nextMark - serverOffset_.value_or(0.0) + jitter);
+  }
 
   void run() {
     // Connects go out in small steps, as players arrive, not all in one instant.
@@ -162,10 +191,14 @@ class BotThread {
       return;
     }
     if (now >= bot.nextState) {
-      bot.nextState += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stateInterval_));
-      // Behind by a whole interval: skip ahead on the same phase rather than burst.
-      while (bot.nextState < now) {
+      if (phases_ == Phases::Server) {
+        scheduleServerPhase(bot, now);
+      } else {
         bot.nextState += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stateInterval_));
+        // Behind by a whole interval: skip ahead on the same phase rather than burst.
+        while (bot.nextState < now) {
+          bot.nextState += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stateInterval_));
+        }
       }
       bot.phase += 0.05f;
       // What a racer sends, the race's state stream: move direction, rotation, the animation word
@@ -222,10 +255,12 @@ class BotThread {
   }
 
   void onPacket(Bot& bot, const std::uint8_t* data, std::size_t size) {
-    auto messages = wire::DecodeServerPacket({data, size});
+    auto messages = wire::DecodeServerPacket({data, size}, localSeconds(Clock::now()) + serverOffset_.value_or(0.0));
     if (!messages) return;
     const std::int32_t now = microsNow(shared_.origin);
     for (const cw::ServerMessage& m : *messages) {
+      if (const auto* connected = std::get_if<cw::msg::Connected>(&m)) heardClock(connected->serverTime);
+      if (const auto* event = std::get_if<cw::msg::EventReceived>(&m)) heardClock(event->event.serverTime);
       if (const auto* state = std::get_if<cw::msg::StateReceived>(&m)) {
         if (!shared_.measuring || state->values.size() < 3) continue;
         ++shared_.statesIn;
@@ -241,7 +276,6 @@ class BotThread {
         bot.viewId = bot.actor * wire::VIEW_IDS_PER_ACTOR + 1;
         send(bot, req::CreateObject{cw::NetObject{bot.viewId, "Player", bot.actor, glm::vec3(0), glm::quat(1, 0, 0, 0)}, false},
              true);
-        const auto since = std::chrono::duration<double>(Clock::now() - shared_.origin).count();
         double startIn = 0.0;
         switch (phases_) {
           case Phases::Random:
@@ -250,11 +284,11 @@ class BotThread {
           case Phases::Packed:
             startIn = stateInterval_ * (bot.index % 97) / 97.0;
             break;
-          case Phases::Aligned:
-            startIn = std::ceil(since / stateInterval_) * stateInterval_ - since;
+          case Phases::Server:
             break;
         }
         bot.nextState = Clock::now() + std::chrono::microseconds(static_cast<int>(startIn * 1e6));
+        if (phases_ == Phases::Server) scheduleServerPhase(bot, Clock::now());
         bot.nextEvent = Clock::now() + std::chrono::milliseconds(bot.index % 1000);
         ++shared_.inRooms;
       } else if (std::holds_alternative<cw::msg::RoomFailed>(m)) {
@@ -276,6 +310,8 @@ class BotThread {
   std::array<std::uint32_t, BUCKETS> latency_{};
   bool wasMeasuring_ = false;
   std::uint64_t downAtStart_ = 0, upAtStart_ = 0;
+  // Server clock minus this process's clock since shared_.origin.
+  std::optional<double> serverOffset_;
 };
 
 // CPU seconds of one thread of a process (by its name), or of the whole process.
@@ -333,9 +369,8 @@ int main(int argc, char** argv) {
   double eventRate = 1;
   int threads = 6;
   int tickMs = 5;
-  int stateFlushMs = 10;
-  bool aligned = false;
-  Phases phases = Phases::Random;
+  int stateFlushMs = 5;
+  Phases phases = Phases::Server;
   unsigned seed = 1;
   app.add_option("--server-program", program, "The cubeworth-rooms program to start (default: beside this one)");
   app.add_option("--server", serverAddress, "A running server on loopback (HOST:PORT) instead of starting one");
@@ -349,21 +384,20 @@ int main(int argc, char** argv) {
   app.add_option("--event-rate", eventRate, "Events a bot sends a second")->check(CLI::Range(0.0, 60.0))
       ->capture_default_str();
   app.add_option("--threads", threads, "Bot threads")->check(CLI::Range(1, 32))->capture_default_str();
-  const std::map<std::string, Phases> phaseNames{{"random", Phases::Random}, {"packed", Phases::Packed},
-                                                 {"aligned", Phases::Aligned}};
+  const std::map<std::string, Phases> phaseNames{{"server", Phases::Server}, {"random", Phases::Random},
+                                                 {"packed", Phases::Packed}};
   app.add_option("--phases", phases,
-                 "When each bot sends in the interval: random (each its own phase, as players), packed (a room's "
-                 "bots within a few ms of each other) or aligned (all on one grid)")
+                 "When each bot sends in the interval: server (on its room's marks of the server's clock, a "
+                 "random frame of 60 a second late, as the game's clients), random (each on its own clock, as "
+                 "clients before that) or packed (a room's bots within a few ms of each other)")
       ->transform(CLI::CheckedTransformer(phaseNames, CLI::ignore_case))
-      ->default_str("random");
-  app.add_flag("--aligned", aligned, "The same as --phases aligned");
+      ->default_str("server");
   app.add_option("--seed", seed, "Seed of the random phases")->capture_default_str();
   app.add_option("--tick-ms", tickMs, "The started server's tick")->check(CLI::Range(1, 100))->capture_default_str();
   app.add_option("--state-flush-ms", stateFlushMs, "The started server's grid for samples")
       ->check(CLI::Range(1, 100))->capture_default_str();
   CLI11_PARSE(app, argc, argv);
-  if (aligned) phases = Phases::Aligned;
-  const char* phaseName = phases == Phases::Random ? "random" : phases == Phases::Packed ? "packed" : "aligned";
+  const char* phaseName = phases == Phases::Random ? "random" : phases == Phases::Packed ? "packed" : "server";
 
   enet_initialize();
   cw::ChildProcess server;

@@ -1,18 +1,24 @@
 #include "platform/net/network_objects.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/net/realtime_service.hpp"
+#include "platform/net/state_schedule.hpp"
 
 namespace cw {
 namespace {
 
-constexpr double SEND_INTERVAL = 1.0 / STATE_SEND_RATE;
 // Float frame times such as 3 × 1/60 must not miss a 0.05 s mark.
 constexpr double TIME_TOLERANCE = 1e-4;
-
+// The offset from the frame clock to the server's follows its readings by at most this much a
+// second of frame time, toward their middle: one slow frame or a better estimate of the server's
+// clock moves the phase a little, not at once, and a server clock that stands still (a test's)
+// leaves the stream on the frames' pace. Only the offset within one send interval matters.
+constexpr double OFFSET_SLEW = 0.01;
 }  // namespace
 
 NetworkObjects::NetworkObjects(Engine& engine, RealtimeService& service)
@@ -103,13 +109,44 @@ void NetworkObjects::dropAll() {
   }
 }
 
+bool NetworkObjects::markDue() {
+  const double frameNow = engine_.time().preciseUnscaledTime();
+  const double serverNow = service_.serverTime();
+  const double offset = serverNow - frameNow;
+  const auto wrap = [](double t) { return t - STATE_SEND_INTERVAL * std::round(t / STATE_SEND_INTERVAL); };
+  const auto markAt = [&] {
+    return std::llround(std::floor((frameNow + *serverOffset_ + TIME_TOLERANCE - phase_) / STATE_SEND_INTERVAL));
+  };
+  const std::string& room = service_.room()->name;
+  if (!serverOffset_ || room != scheduleRoom_) {
+    scheduleRoom_ = room;
+    phase_ = StateSendPhase(room);
+    // The first frame in a room sends at once and is a mark until the server's clock is seen to
+    // move: a clock that stands still gives no phase.
+    serverOffset_ = offset - wrap(frameNow + offset - phase_);
+    lastMark_ = markAt() - 1;
+    phased_ = false;
+  } else if (serverNow != lastServerReading_) {
+    const double step = OFFSET_SLEW * engine_.time().unscaledDeltaTime();
+    const double behind = wrap(offset - *serverOffset_);
+    *serverOffset_ += phased_ ? std::clamp(behind, -step, step) : behind;
+    phased_ = true;
+  }
+  lastServerReading_ = serverNow;
+  const long long mark = markAt();
+  // After a stall, one sample and on at the next mark, not a burst to catch up.
+  if (mark <= lastMark_) return false;
+  lastMark_ = mark;
+  return true;
+}
+
 void NetworkObjects::sendStates() {
-  if (!service_.inRoom()) return;
-  const double now = engine_.time().unscaledTime();
-  if (now + TIME_TOLERANCE < nextSendAt_) return;
-  nextSendAt_ += SEND_INTERVAL;
-  // After a stall, one sample and on at the normal rate, not a burst to catch up.
-  if (nextSendAt_ <= now) nextSendAt_ = now + SEND_INTERVAL;
+  if (!service_.inRoom()) {
+    serverOffset_.reset();
+    scheduleRoom_.clear();
+    return;
+  }
+  if (!markDue()) return;
   for (const auto& [id, view] : views_) {
     if (!view->isMine() || !engine_.IsAlive(view->gameObject())) continue;
     StateStream stream = StateStream::ForWriting();

@@ -3,10 +3,13 @@
 // client's objects from their templates and announces them, builds the other clients' copies
 // when they are announced (also the ones a late joiner finds in the room), removes copies when
 // their owner leaves, and carries the state streams of the objects this client controls at
-// STATE_SEND_RATE samples a second of unscaled time, at the end of the frame.
+// STATE_SEND_RATE samples a second, at the end of the first frame after each of the room's
+// marks on the server's clock (platform/net/state_schedule.hpp).
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/net/network_view.hpp"
@@ -47,6 +50,8 @@ class NetworkObjects : private RealtimeListener {
   // Destroys every copy without announcing anything: they left with the room or the scene.
   void dropAll();
   void sendStates();
+  // Whether this frame is the first at or after a mark not yet sent on.
+  bool markDue();
 
   void OnObjectCreated(const NetObject& object) override;
   void OnObjectDestroyed(const NetObject& object) override;
@@ -59,7 +64,15 @@ class NetworkObjects : private RealtimeListener {
   RealtimeService& service_;
   std::map<int, NetworkView*> views_;
   int frameListenerId_ = 0;
-  double nextSendAt_ = 0.0;
+  // The marks are counted on the frames' unscaled time plus this offset to the server's clock:
+  // the frame times keep their rules (no mark missed to float rounding), the phase comes from
+  // the server. Empty until the first frame in a room; taken anew after each room.
+  std::optional<double> serverOffset_;
+  std::string scheduleRoom_;
+  double phase_ = 0.0;
+  long long lastMark_ = 0;
+  double lastServerReading_ = 0.0;
+  bool phased_ = false;
 };
 
 }  // namespace cw
