@@ -88,9 +88,16 @@ TEST_F(RaceServerTest, APlayerWhoDropsKeepsTheRaceThatWentOnWithoutHim) {
   frames(30);
   bobsLink->SimulateConnectionLoss(std::chrono::milliseconds(1500));
   ASSERT_TRUE(bobsLink->rejoining());
-  // Samples Bob sent before the break may still wait for the server's state tick.
-  frames(30);
-  const glm::vec3 lastSeen = a.copyOf(bob)->transform().position();
+  // Samples Bob sent before the break may still be on their way, and a copy glides to the last
+  // one it heard: wait until both copies of Bob stand still, in one place.
+  glm::vec3 lastSeen(0.0f);
+  int still = 0;
+  ASSERT_TRUE(until([&] {
+    const glm::vec3 now = a.copyOf(bob)->transform().position();
+    still = now == lastSeen && c.copyOf(bob)->transform().position() == now ? still + 1 : 0;
+    lastSeen = now;
+    return still >= 20;
+  }, 900));
   FinishSequence::Run(a.engine(), {a.fpc()->finishScreen, nullptr});
   frames(30);
   b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}; }));

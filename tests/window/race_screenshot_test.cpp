@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -91,14 +93,19 @@ TEST(RaceScreenshotTest, TheCountdownTheOtherPlayerAndThePlacingList) {
   step();
   netA.LoadScene(SceneNames::Play);
 
-  // The countdown's first number on Ann's screen.
+  // The countdown's first number on Ann's screen ("3" unless the scene's first frame was slow
+  // enough to run past it, as in a sanitizer build).
   auto panelText = [&] {
     GameControll* control = GameControll::Instance(a);
     StartGamePanel* panel = control ? control->startGamePanel : nullptr;
     return panel && panel->gameObject()->activeSelf() && panel->timerText ? panel->timerText->text : std::string();
   };
-  for (int i = 0; i < 300 && panelText() != "3"; ++i) step();
-  ASSERT_EQ(panelText(), "3");
+  // The scene loads and the countdown runs on real time, so the wait is bounded by time, not by
+  // frames.
+  const std::set<std::string> numbers{"3", "2", "1"};
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!numbers.count(panelText()) && std::chrono::steady_clock::now() < giveUp) step();
+  ASSERT_TRUE(numbers.count(panelText())) << "the panel shows \"" << panelText() << "\"";
   step(12);
   const Image countdown = runner->device().ReadFrame();
   keep(countdown, "race_countdown.png");
