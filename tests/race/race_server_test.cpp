@@ -86,7 +86,8 @@ TEST_F(RaceServerTest, APlayerWhoDropsKeepsTheRaceThatWentOnWithoutHim) {
 
   b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}.Hold(Key::W); }));
   frames(30);
-  bobsLink->SimulateConnectionLoss(std::chrono::milliseconds(1500));
+  // Long enough for what follows to happen while he is away, on a slow (sanitizer) build too.
+  bobsLink->SimulateConnectionLoss(std::chrono::milliseconds(5000));
   ASSERT_TRUE(bobsLink->rejoining());
   // Samples Bob sent before the break may still be on their way, and a copy glides to the last
   // one it heard: wait until both copies of Bob stand still, in one place.
@@ -112,8 +113,13 @@ TEST_F(RaceServerTest, APlayerWhoDropsKeepsTheRaceThatWentOnWithoutHim) {
   ASSERT_TRUE(b.net().inRoom()) << "Bob came back within the window";
   ASSERT_TRUE(until([&] {
     return placingOf(a).size() == 2 && placingOf(b).size() == 2 && placingOf(c).size() == 2;
-  }, 600));
-  frames(120);
+  }, 3000));
+  // Bob stands still since his finish; his copies glide to him once his samples come again.
+  const glm::vec3 bobStands = b.character()->transform().position();
+  until([&] {
+    return glm::length(a.copyOf(bob)->transform().position() - bobStands) < 0.05f &&
+           glm::length(c.copyOf(bob)->transform().position() - bobStands) < 0.05f;
+  }, 3000);
   for (RaceClient* r : {&a, &b, &c}) {
     EXPECT_EQ(placingOf(*r), (Texts{"Ann", "Bob"})) << r->nickname;
     EXPECT_EQ(r->control()->players.size(), 3u) << r->nickname;
