@@ -8,24 +8,18 @@
 #include "platform/net/network_view.hpp"
 #include "race/player_sync.hpp"
 
+#include "../tests/support/stub_race_character.hpp"
 #include "../tests/support/temp_dir.hpp"
 
 namespace cw {
 namespace {
 
-class BenchCharacter : public RaceCharacter {
- public:
-  RaceCharacterState state{glm::vec3(3.0f, -1.0f, 4.0f), false, false, true, false, true, true};
-  RaceCharacterState raceState() const override { return state; }
-  void SetRaceState(const RaceCharacterState& s) override { state = s; }
-  void SetResolution(bool) override {}
-  bool resolutionGranted() const override { return true; }
-  bool ready() const override { return state.ready; }
-  void PlayNetAnimation(int) override {}
-  void UseAnimator(Animator*) override {}
-  void AttachTwin(PlayerSync*) override {}
-  GameObject* cameraObject() const override { return nullptr; }
-  void ClearDead() override {}
+// A character whose state the stream writes out.
+struct BenchCharacter : test::StubRaceCharacter {
+  BenchCharacter() {
+    state = RaceCharacterState{glm::vec3(3.0f, -1.0f, 4.0f), false, false, true, false, true, true};
+    granted = true;
+  }
 };
 
 struct StreamBench {

@@ -7,6 +7,7 @@
 #include "platform/ui/text_label.hpp"
 #include "race/game_controll.hpp"
 #include "race/player_sync.hpp"
+#include "support/stub_race_character.hpp"
 #include "support/temp_dir.hpp"
 
 namespace cw {
@@ -53,21 +54,7 @@ TEST(AnimationIdTest, TheTableOfInputsToAnimations) {
   for (const Case& c : cases) EXPECT_EQ(PlayerSync::ChooseAnimation(c.current, c.in), c.expected) << c.what;
 }
 
-// A character that only keeps what the stream gives it.
-class StubCharacter : public RaceCharacter {
- public:
-  RaceCharacterState state;
-  RaceCharacterState raceState() const override { return state; }
-  void SetRaceState(const RaceCharacterState& s) override { state = s; }
-  void SetResolution(bool) override {}
-  bool resolutionGranted() const override { return false; }
-  bool ready() const override { return state.ready; }
-  void PlayNetAnimation(int) override {}
-  void UseAnimator(Animator*) override {}
-  void AttachTwin(PlayerSync*) override {}
-  GameObject* cameraObject() const override { return nullptr; }
-  void ClearDead() override {}
-};
+using StubCharacter = test::StubRaceCharacter;
 
 class StreamTest : public ::testing::Test {
  protected:
