@@ -206,7 +206,14 @@ TEST(EmbeddedMapServerTest, StartsWhenNothingAnswersAndStopsWithTheGame) {
     EXPECT_TRUE(MapServerAnswers(LocalMapServerAddress));
     // A second game finds it and starts nothing.
     EXPECT_FALSE(EmbeddedMapServer::StartIfNeeded(LocalMapServerAddress, CUBEWORTH_MAPS_BINARY, data.path()));
-    EXPECT_EQ(Get(std::string(LocalMapServerAddress) + "/health").status, 200);
+    // It answers "starting" (503) until its store and lists are ready, which a sanitizer build
+    // stretches.
+    int health = 0;
+    for (int i = 0; i < 2000 && health != 200; ++i) {
+      health = Get(std::string(LocalMapServerAddress) + "/health").status;
+      if (health != 200) usleep(10'000);
+    }
+    EXPECT_EQ(health, 200);
   }
   EXPECT_FALSE(MapServerAnswers(LocalMapServerAddress));
   // Another configured server is never started here.
