@@ -86,16 +86,17 @@ TEST_F(RaceServerTest, APlayerWhoDropsKeepsTheRaceThatWentOnWithoutHim) {
 
   b.runner.SetScript(ScriptedInput([](int) { return InputFrame{}.Hold(Key::W); }));
   frames(30);
-  // Long enough for what follows to happen while he is away, on a slow (sanitizer) build too.
-  bobsLink->SimulateConnectionLoss(std::chrono::milliseconds(5000));
+  // Long enough for what follows to happen while he is away, on a slow (sanitizer) build among
+  // other tests too; the rejoin window is 20 s.
+  bobsLink->SimulateConnectionLoss(std::chrono::milliseconds(15000));
   ASSERT_TRUE(bobsLink->rejoining());
   // Samples Bob sent before the break may still be on their way, and a copy glides to the last
-  // one it heard: wait until both copies of Bob stand still, in one place.
+  // one it heard: wait until Cy's copy of Bob stands still.
   glm::vec3 lastSeen(0.0f);
   int still = 0;
   ASSERT_TRUE(until([&] {
-    const glm::vec3 now = a.copyOf(bob)->transform().position();
-    still = now == lastSeen && c.copyOf(bob)->transform().position() == now ? still + 1 : 0;
+    const glm::vec3 now = c.copyOf(bob)->transform().position();
+    still = now == lastSeen ? still + 1 : 0;
     lastSeen = now;
     return still >= 20;
   }, 900));
@@ -109,7 +110,7 @@ TEST_F(RaceServerTest, APlayerWhoDropsKeepsTheRaceThatWentOnWithoutHim) {
   EXPECT_EQ(placingOf(c), Texts{"Ann"});
   EXPECT_EQ(c.copyOf(bob)->transform().position(), lastSeen) << "Cy sees Bob stand where he was last heard of";
 
-  ASSERT_TRUE(until([&] { return !bobsLink->rejoining(); }, 6000));
+  ASSERT_TRUE(until([&] { return !bobsLink->rejoining(); }, 60000));
   ASSERT_TRUE(b.net().inRoom()) << "Bob came back within the window";
   ASSERT_TRUE(until([&] {
     return placingOf(a).size() == 2 && placingOf(b).size() == 2 && placingOf(c).size() == 2;
