@@ -62,12 +62,13 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--max-peers", w.maxPeers, "Connections one worker takes at most")
       ->check(CLI::Range(1, 4095))->capture_default_str();
-  app.add_option("--tick-ms", w.tickMs, "Milliseconds between the packets a player is sent")
+  app.add_option("--tick-ms", w.tickMs,
+                 "Under load a worker reads and sends in batches at most this often (milliseconds)")
       ->check(CLI::Range(1, 100))->capture_default_str();
-  app.add_option("--state-flush-ms", w.stateFlushMs,
-                 "State samples and unreliable events wait for a tick of this grid (a multiple of --tick-ms), so "
-                 "that a player's samples share datagrams")
-      ->check(CLI::Range(1, 100))->capture_default_str();
+  app.add_option("--hold-ms", w.holdMs,
+                 "What is due to a player waits at most this long for more, then goes in one packet, so that a "
+                 "room's samples share datagrams (milliseconds)")
+      ->check(CLI::Range(0, 100))->capture_default_str();
   app.add_option("--peer-timeout-ms", w.peerTimeoutMs, "A silent connection counts as dropped after this")
       ->check(CLI::Range(200, 60000))->capture_default_str();
   app.add_option("--rejoin-window-ms", w.rejoinWindowMs,
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < workers; ++i) {
     log.Info("listening", {{"address", w.host}, {"port", static_cast<int>(pool[i]->port())}, {"worker", i},
                            {"workers", workers}, {"game_version", w.gameVersion}, {"tick_ms", w.tickMs},
-                           {"state_flush_ms", w.stateFlushMs}});
+                           {"hold_ms", w.holdMs}});
   }
 
   // The stats line every few seconds, until a stop signal comes.

@@ -1,5 +1,6 @@
 #include "room_worker.hpp"
 
+#include <poll.h>
 #include <pthread.h>
 #include <time.h>
 
@@ -15,6 +16,10 @@ namespace {
 // Unreliable packets stay below a typical path MTU, so one lost fragment never loses a batch.
 constexpr std::size_t MAX_UNRELIABLE_PACKET = 1200;
 constexpr double PUBLISH_INTERVAL = 1.0;
+// ENet's own timers (resends, pings, time-outs) are served at least this often.
+constexpr double HOUSEKEEPING_INTERVAL = 0.005;
+// A hold that ends this close to now counts as over: waking for a few microseconds costs more.
+constexpr double HOLD_SLACK = 0.0002;
 
 std::string addressOf(const ENetPeer* peer) {
   char host[64] = "?";
@@ -45,6 +50,9 @@ RoomWorker::RoomWorker(int index, WorkerSettings settings, RoomDirectory& direct
   // Whatever the server sent a peer whose connection broke is lost until the break is noticed;
   // a rejoin before then gets it again.
   hub.replaySeconds = 2.0 * settings_.peerTimeoutMs / 1000.0 + 2.0;
+  hub.onMessage = [this](int client) {
+    if (auto it = peerOfClient_.find(client); it != peerOfClient_.end()) due(*it->second, now());
+  };
   hub_ = std::make_unique<LocalRoomHub>(hub);
 }
 
@@ -90,16 +98,31 @@ void RoomWorker::Stop() {
 void RoomWorker::run() {
   const std::string name = "rooms-w" + std::to_string(index_);
   pthread_setname_np(pthread_self(), name.c_str());
-  const double interval = settings_.tickMs / 1000.0;
-  double nextTick = now() + interval;
+  const double pace = settings_.tickMs / 1000.0;
+  const double hold = settings_.holdMs / 1000.0;
+  double lastRead = -pace;
+  double nextHousekeeping = now();
   while (!stop_) {
-    const double wait = nextTick - now();
-    serviceFor(wait > 0 ? static_cast<int>(wait * 1000.0) : 0);
-    if (now() + 0.0005 < nextTick) continue;
-    nextTick += interval;
-    if (nextTick < now()) nextTick = now() + interval;
-    tick();
-    stats_.cpuSeconds.store(threadCpuSeconds(), std::memory_order_relaxed);
+    double wake = nextHousekeeping;
+    if (!dueQueue_.empty()) wake = std::min(wake, dueQueue_.front().second + hold);
+    // Under load datagrams are always waiting: they are read once a pace, in a batch.
+    const double readFrom = lastRead + pace;
+    if (readFrom > now()) waitUntil(std::min(readFrom, wake), false);
+    if (now() >= readFrom) {
+      waitUntil(wake, true);
+      service();
+      lastRead = now();
+    }
+    flushDue();
+    if (now() >= nextHousekeeping) {
+      nextHousekeeping = now() + HOUSEKEEPING_INTERVAL;
+      expireHeldPlaces();
+      if (now() >= nextPublish_) {
+        nextPublish_ = now() + PUBLISH_INTERVAL;
+        publish();
+      }
+      stats_.cpuSeconds.store(threadCpuSeconds(), std::memory_order_relaxed);
+    }
   }
   // Tell everyone the server goes away, so clients need not wait for their time-out, nor try to
   // come back.
@@ -114,16 +137,30 @@ void RoomWorker::run() {
   const double until = now() + 0.3;
   ENetEvent event;
   while (!peers_.empty() && now() < until) {
-    if (enet_host_service(host_, &event, 5) > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) peers_.erase(event.peer);
+    if (enet_host_service(host_, &event, 5) > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) forget(event.peer);
   }
   for (auto& [enet, peer] : peers_) enet_peer_disconnect_now(enet, wire::DISCONNECT_FINAL);
   enet_host_flush(host_);
 }
 
-void RoomWorker::serviceFor(int milliseconds) {
+void RoomWorker::waitUntil(double until, bool orDatagram) {
+  const double seconds = until - now();
+  if (seconds <= 0.0) return;
+  timespec span{};
+  span.tv_sec = static_cast<time_t>(seconds);
+  span.tv_nsec = static_cast<long>((seconds - static_cast<double>(span.tv_sec)) * 1e9);
+  pollfd socket{static_cast<int>(host_->socket), orDatagram ? static_cast<short>(POLLIN) : static_cast<short>(0), 0};
+  ppoll(&socket, 1, &span, nullptr);
+}
+
+void RoomWorker::service() {
+  // A call reads the datagrams waiting, up to ENet's batch, and the events it made are then
+  // taken without another pass over the peers; calls go on until one finds nothing, so that a
+  // backlog never outgrows the socket's buffer.
   ENetEvent event;
-  int result = enet_host_service(host_, &event, static_cast<enet_uint32>(milliseconds));
-  while (result > 0) {
+  while (enet_host_service(host_, &event, 0) > 0) {
+    int result = 1;
+    while (result > 0) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         onConnect(event.peer);
@@ -139,6 +176,7 @@ void RoomWorker::serviceFor(int milliseconds) {
         break;
     }
     result = enet_host_check_events(host_, &event);
+    }
   }
 }
 
@@ -154,8 +192,10 @@ void RoomWorker::onConnect(ENetPeer* enet) {
                                              {},
                                              {},
                                              {},
-                                             {}});
+                                             -1.0,
+                                             nextSerial_++});
   enet->data = peer.get();
+  peerOfSerial_[peer->serial] = peer.get();
   peers_[enet] = std::move(peer);
 }
 
@@ -221,7 +261,7 @@ void RoomWorker::handle(Peer& peer, wire::ClientMessage& message) {
           stale->client = 0;
           stale->closing = true;
           enet_peer_disconnect_now(stale->enet, wire::DISCONNECT_FINAL);
-          peers_.erase(stale->enet);
+          forget(stale->enet);
         }
         hub.Suspend(client);
       }
@@ -229,10 +269,12 @@ void RoomWorker::handle(Peer& peer, wire::ClientMessage& message) {
         peer.first.push_back(msg::Disconnected{DisconnectCause::Refused, "the place in the room was given up"});
         log_.Info("rejoin_refused", {{"worker", index_}, {"peer", peer.address}});
         peer.closing = true;
+        due(peer, now());
         return;
       }
       // The Connected goes first, before the room and the events the client missed.
       peer.first.push_back(msg::Connected{now()});
+      due(peer, now());
       if (!hub.Resume(client, rejoin->lastEvent)) {
         peer.first.clear();
         peer.first.push_back(msg::Disconnected{DisconnectCause::Refused, "the room went on too far meanwhile"});
@@ -306,13 +348,15 @@ void RoomWorker::relayState(int client, const wire::req::SendState& state) {
   if (!room) return;
   scratch_.clear();
   wire::EncodeState(state.viewId, state.values, scratch_);
-  for (const auto& [actor, other] : room->clientsByActor()) {
+  const double t = now();
+  for (const int other : room->clientList()) {
     if (other == client) continue;
     auto it = peerOfClient_.find(other);
     if (it == peerOfClient_.end()) continue;
     Peer& to = *it->second;
     to.dueStates.insert(to.dueStates.end(), scratch_.begin(), scratch_.end());
     to.dueStateEnds.push_back(to.dueStates.size());
+    due(to, t);
     stats_.messagesOut.fetch_add(1, std::memory_order_relaxed);
   }
 }
@@ -346,6 +390,13 @@ void RoomWorker::onDisconnect(ENetPeer* enet) {
     }
   }
   enet->data = nullptr;
+  forget(enet);
+}
+
+void RoomWorker::forget(ENetPeer* enet) {
+  auto it = peers_.find(enet);
+  if (it == peers_.end()) return;
+  peerOfSerial_.erase(it->second->serial);
   peers_.erase(it);
 }
 
@@ -361,67 +412,69 @@ void RoomWorker::expireHeldPlaces() {
   }
 }
 
-void RoomWorker::tick() {
-  expireHeldPlaces();
-  const auto stateEvery = static_cast<std::uint64_t>(std::max(1, settings_.stateFlushMs / std::max(1, settings_.tickMs)));
-  const bool stateTick = ++ticks_ % stateEvery == 0;
-  for (auto& [enet, peer] : peers_) flushPeer(*peer, stateTick);
-  enet_host_flush(host_);
-  if (now() >= nextPublish_) {
-    nextPublish_ = now() + PUBLISH_INTERVAL;
-    publish();
-  }
+void RoomWorker::due(Peer& peer, double t) {
+  if (peer.dueSince >= 0.0) return;
+  peer.dueSince = t;
+  dueQueue_.emplace_back(peer.serial, peer.dueSince);
 }
 
-void RoomWorker::flushPeer(Peer& peer, bool stateTick) {
-  std::vector<ServerMessage> due;
-  if (peer.client != 0) due = hub_->TakeMessages(peer.client);
-  if (!peer.waiting.empty()) {
-    due.insert(due.begin(), std::make_move_iterator(peer.waiting.begin()), std::make_move_iterator(peer.waiting.end()));
-    peer.waiting.clear();
+void RoomWorker::flushDue() {
+  const double hold = settings_.holdMs / 1000.0;
+  const double t = now() + HOLD_SLACK;
+  bool sent = false;
+  while (!dueQueue_.empty() && dueQueue_.front().second + hold <= t) {
+    const auto [serial, since] = dueQueue_.front();
+    dueQueue_.pop_front();
+    auto it = peerOfSerial_.find(serial);
+    if (it == peerOfSerial_.end() || it->second->dueSince != since) continue;
+    it->second->dueSince = -1.0;
+    flushPeer(*it->second);
+    sent = true;
   }
-  if (due.empty() && peer.first.empty() && peer.dueStates.empty()) return;
+  if (sent) enet_host_flush(host_);
+}
+
+void RoomWorker::flushPeer(Peer& peer) {
+  taken_.clear();
+  if (peer.client != 0) hub_->TakeMessages(peer.client, taken_);
+  if (taken_.empty() && peer.first.empty() && peer.dueStates.empty()) return;
   bool anyReliable = !peer.first.empty();
   bool disconnects = false;
-  for (const ServerMessage& m : due) {
+  for (const ServerMessage& m : taken_) {
     if (!unreliable(m)) anyReliable = true;
     if (std::holds_alternative<msg::Disconnected>(m)) disconnects = true;
   }
-  if (!anyReliable && !stateTick) {
-    peer.waiting = std::move(due);
-    return;
-  }
-  auto sendPacket = [&](wire::PacketWriter& writer, bool reliable) {
+  wire::PacketWriter& writer = writer_;
+  auto sendPacket = [&](bool reliable) {
     if (writer.empty()) return;
-    const auto bytes = writer.Take();
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    stats_.bytesOut.fetch_add(bytes.size(), std::memory_order_relaxed);
+    ENetPacket* packet = enet_packet_create(writer.bytes().data(), writer.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    stats_.bytesOut.fetch_add(writer.size(), std::memory_order_relaxed);
     enet_peer_send(peer.enet, reliable ? wire::CHANNEL_RELIABLE : wire::CHANNEL_STATE, packet);
+    writer.Clear();
   };
-  wire::PacketWriter writer;
+  writer.Clear();
   for (const ServerMessage& m : peer.first) writer.Add(m);
   peer.first.clear();
-  for (const ServerMessage& m : due) {
+  for (const ServerMessage& m : taken_) {
     writer.Add(m);
     stats_.messagesOut.fetch_add(1, std::memory_order_relaxed);
     // Everything rides the reliable packet when one is due anyway; samples alone go unreliable.
-    if (!anyReliable && writer.size() > MAX_UNRELIABLE_PACKET) sendPacket(writer, false);
+    if (!anyReliable && writer.size() > MAX_UNRELIABLE_PACKET) sendPacket(false);
   }
+  taken_.clear();
   // Samples ride the reliable packet when one is due; alone they go in unreliable packets cut
   // between samples below the size limit.
   const double t = now();
   std::size_t from = 0;
   for (const std::size_t to : peer.dueStateEnds) {
     const std::span<const std::uint8_t> sample(peer.dueStates.data() + from, to - from);
-    if (!anyReliable && !writer.empty() && writer.size() + sample.size() > MAX_UNRELIABLE_PACKET) {
-      sendPacket(writer, false);
-    }
+    if (!anyReliable && !writer.empty() && writer.size() + sample.size() > MAX_UNRELIABLE_PACKET) sendPacket(false);
     writer.AddState(t, sample);
     from = to;
   }
   peer.dueStates.clear();
   peer.dueStateEnds.clear();
-  sendPacket(writer, anyReliable);
+  sendPacket(anyReliable);
   if (disconnects || peer.closing) {
     // The refusal or kick reaches the client before the connection closes.
     if (peer.client != 0) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,13 +27,13 @@ struct WorkerSettings {
   std::uint16_t port = 7777;
   std::string gameVersion = "1";
   int maxPeers = 4000;
-  int tickMs = 5;
-  // Samples and unreliable events wait for a tick of this grid (a multiple of the tick).
-  // Clients send on their room's marks of the server's clock, so a room's samples already arrive
-  // within a frame of each other and the tick packs them; a wider grid packs the samples of
-  // clients on their own clocks at the price of half its width in latency. Reliable messages go
-  // at every tick.
-  int stateFlushMs = 5;
+  // Under load the worker reads and sends at most this often: each read costs ENet a pass over
+  // every peer, so reading for every datagram would eat the thread.
+  int tickMs = 1;
+  // What is due to a player waits at most this long for more, then goes in one packet. Clients
+  // send on their room's marks of the server's clock, so a room's samples arrive within about a
+  // millisecond and share one datagram to each player.
+  int holdMs = 2;
   // A peer silent this long is gone (ENet's time-out).
   int peerTimeoutMs = 8000;
   // How long a dropped player's place is kept for it to come back with its token.
@@ -92,12 +93,16 @@ class RoomWorker {
     // one after another, and where each ends.
     std::vector<std::uint8_t> dueStates;
     std::vector<std::size_t> dueStateEnds;
-    // Unreliable messages of the rooms held back for the next state tick.
-    std::vector<ServerMessage> waiting;
+    // When the oldest message due to the peer came; below 0 while nothing is due.
+    double dueSince = -1.0;
+    std::uint64_t serial = 0;
   };
 
   void run();
-  void serviceFor(int milliseconds);
+  // Sleeps until `until` (seconds on the worker's clock), or until a datagram comes when
+  // `orDatagram`.
+  void waitUntil(double until, bool orDatagram);
+  void service();
   void onConnect(ENetPeer* peer);
   void onReceive(ENetPeer* peer, const ENetPacket& packet);
   void onDisconnect(ENetPeer* peer);
@@ -106,8 +111,13 @@ class RoomWorker {
   void relayState(int client, const wire::req::SendState& state);
   // Logs the reason and closes the peer; its player does not keep its place.
   void close(Peer& peer, const std::string& reason);
-  void tick();
-  void flushPeer(Peer& peer, bool stateTick);
+  // Something is due to the peer: its packet goes once the hold is over.
+  void due(Peer& peer, double t);
+  // Sends the packets whose hold is over.
+  void flushDue();
+  void flushPeer(Peer& peer);
+  // The peer is gone for good.
+  void forget(ENetPeer* enet);
   void expireHeldPlaces();
   void publish();
   double now() const;
@@ -122,14 +132,20 @@ class RoomWorker {
   std::map<ENetPeer*, std::unique_ptr<Peer>> peers_;
   std::unordered_map<int, Peer*> peerOfClient_;
   std::vector<std::uint8_t> scratch_;
+  // Peers with something due, by serial, oldest first; an entry whose peer went or has been
+  // sent to since is passed over.
+  std::deque<std::pair<std::uint64_t, double>> dueQueue_;
+  std::unordered_map<std::uint64_t, Peer*> peerOfSerial_;
+  std::uint64_t nextSerial_ = 1;
+  // Reused for every packet.
+  std::vector<ServerMessage> taken_;
+  wire::PacketWriter writer_;
   // Players whose connection dropped, by client, with the time their place is given up.
   std::map<int, double> held_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
   WorkerStats stats_;
   double nextPublish_ = 0.0;
-  std::uint64_t startedAt_ = 0;
-  std::uint64_t ticks_ = 0;
 };
 
 }  // namespace cw::rooms

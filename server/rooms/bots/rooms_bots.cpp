@@ -85,8 +85,8 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 class BotThread {
  public:
   BotThread(Shared& shared, ENetAddress server, int first, int count, int roomSize, double stateRate, double eventRate,
-            Phases phases, unsigned seed)
-      : shared_(shared), server_(server), phases_(phases), roomSize_(roomSize), stateInterval_(1.0 / stateRate),
+            Phases phases, double sendJitter, unsigned seed)
+      : shared_(shared), server_(server), phases_(phases), sendJitter_(sendJitter), roomSize_(roomSize), stateInterval_(1.0 / stateRate),
         eventInterval_(eventRate > 0 ? 1.0 / eventRate : 0.0), random_(seed + static_cast<unsigned>(first)) {
     host_ = enet_host_create(nullptr, static_cast<std::size_t>(count), wire::CHANNEL_COUNT, 0, 0);
     if (host_) {
@@ -137,7 +137,7 @@ class BotThread {
     // The first mark after now: after a stall the bot skips on, it does not burst.
     const double k = std::floor((serverNow - phase) / stateInterval_) + 1.0;
     bot.nextMark = phase + k * stateInterval_;
-    const double jitter = std::uniform_real_distribution<double>(0.0, FRAME_SECONDS)(random_);
+    const double jitter = sendJitter_ > 0 ? std::uniform_real_distribution<double>(0.0, sendJitter_)(random_) : 0.0;
     bot.nextState = localAt(bot.nextMark - serverOffset_.value_or(0.0) + jitter);
   }
 
@@ -300,6 +300,7 @@ class BotThread {
   Shared& shared_;
   ENetAddress server_;
   Phases phases_;
+  double sendJitter_;
   int roomSize_;
   double stateInterval_;
   double eventInterval_;
@@ -368,10 +369,11 @@ int main(int argc, char** argv) {
   double stateRate = 20;
   double eventRate = 1;
   int threads = 6;
-  int tickMs = 5;
-  int stateFlushMs = 5;
+  int tickMs = 1;
+  int holdMs = 2;
   Phases phases = Phases::Server;
   unsigned seed = 1;
+  double jitterMs = 1000.0 * FRAME_SECONDS;
   app.add_option("--server-program", program, "The cubeworth-rooms program to start (default: beside this one)");
   app.add_option("--server", serverAddress, "A running server on loopback (HOST:PORT) instead of starting one");
   app.add_option("--players", players, "Bots")->check(CLI::Range(1, 4000))->capture_default_str();
@@ -392,9 +394,13 @@ int main(int argc, char** argv) {
                  "clients before that) or packed (a room's bots within a few ms of each other)")
       ->transform(CLI::CheckedTransformer(phaseNames, CLI::ignore_case))
       ->default_str("server");
+  app.add_option("--send-jitter-ms", jitterMs,
+                 "With server phases: how late after its mark a bot sends, drawn anew for each sample (up to "
+                 "this)")
+      ->check(CLI::Range(0.0, 50.0))->capture_default_str();
   app.add_option("--seed", seed, "Seed of the random phases")->capture_default_str();
   app.add_option("--tick-ms", tickMs, "The started server's tick")->check(CLI::Range(1, 100))->capture_default_str();
-  app.add_option("--state-flush-ms", stateFlushMs, "The started server's grid for samples")
+  app.add_option("--hold-ms", holdMs, "The started server's hold of what is due to a player")
       ->check(CLI::Range(1, 100))->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   const char* phaseName = phases == Phases::Random ? "random" : phases == Phases::Packed ? "packed" : "server";
@@ -405,8 +411,8 @@ int main(int argc, char** argv) {
   if (serverAddress.empty()) {
     if (program.empty()) program = (std::filesystem::canonical("/proc/self/exe").parent_path() / "cubeworth-rooms").string();
     auto child = cw::ChildProcess::Start(program,
-                                         {"--listen", "127.0.0.1:0", "--workers", "1", "--tick-ms", std::to_string(tickMs), "--state-flush-ms",
-                                          std::to_string(stateFlushMs),
+                                         {"--listen", "127.0.0.1:0", "--workers", "1", "--tick-ms", std::to_string(tickMs), "--hold-ms",
+                                          std::to_string(holdMs),
                                           "--max-peers", "4095", "--events-per-second", "240", "--states-per-second", "240"},
                                          logFile);
     if (!child) {
@@ -444,7 +450,7 @@ int main(int argc, char** argv) {
     // A thread's bots fill whole rooms, so room creators and joiners share a host.
     const int count = std::min(per, players - first);
     pool.push_back(
-        std::make_unique<BotThread>(shared, address, first, count, roomSize, stateRate, eventRate, phases, seed));
+        std::make_unique<BotThread>(shared, address, first, count, roomSize, stateRate, eventRate, phases, jitterMs / 1000.0, seed));
     if (!pool.back()->ok()) {
       std::cerr << "no ENet host for the bots\n";
       return 1;

@@ -1,5 +1,7 @@
 #include "platform/net/local_room.hpp"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "platform/net/room_wire.hpp"
@@ -45,6 +47,8 @@ int LocalRoom::AddPlayer(int clientId, std::string nickname) {
   const int actor = nextActor_++;
   state_.players[actor] = NetPlayer{actor, std::move(nickname), {}};
   clientOfActor_[actor] = clientId;
+  // Actor numbers only grow: appending keeps the actor order.
+  clients_.push_back(clientId);
   if (state_.masterActor == 0) state_.masterActor = actor;
   return actor;
 }
@@ -55,7 +59,10 @@ LocalRoom::Departure LocalRoom::RemovePlayer(int actor) {
   if (it == state_.players.end()) return departure;
   departure.player = std::move(it->second);
   state_.players.erase(it);
-  clientOfActor_.erase(actor);
+  if (auto c = clientOfActor_.find(actor); c != clientOfActor_.end()) {
+    clients_.erase(std::find(clients_.begin(), clients_.end(), c->second));
+    clientOfActor_.erase(c);
+  }
   if (state_.masterActor == actor) {
     // The map is ordered by actor number: the first one left is the lowest.
     state_.masterActor = state_.players.empty() ? 0 : state_.players.begin()->first;
@@ -75,12 +82,6 @@ LocalRoom::Departure LocalRoom::RemovePlayer(int actor) {
 int LocalRoom::clientOf(int actor) const {
   auto it = clientOfActor_.find(actor);
   return it == clientOfActor_.end() ? 0 : it->second;
-}
-
-std::vector<int> LocalRoom::clients() const {
-  std::vector<int> ids;
-  for (const auto& [actor, client] : clientOfActor_) ids.push_back(client);
-  return ids;
 }
 
 bool LocalRoom::controls(int actor, const NetObject& object) const {

@@ -36,8 +36,9 @@ class LocalRoom {
   // 0 when the room has no such player.
   int clientOf(int actor) const;
   // The clients of the room in actor order.
-  std::vector<int> clients() const;
-  const std::map<int, int>& clientsByActor() const { return clientOfActor_; }
+  std::vector<int> clients() const { return clients_; }
+  // The same without a copy, for a server that relays every sample to them.
+  const std::vector<int>& clientList() const { return clients_; }
   // The actor's next free view id; 0 when its range is used up.
   int AllocateViewId(int actor);
   // Takes an id the actor chose itself: true when it lies in its own range and is above every id
@@ -50,6 +51,7 @@ class LocalRoom {
  private:
   NetRoom state_;
   std::map<int, int> clientOfActor_;
+  std::vector<int> clients_;
   std::string password_;
   int nextActor_ = 1;
   // Per actor, the last view id it used.

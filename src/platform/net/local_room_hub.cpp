@@ -48,13 +48,19 @@ void LocalRoomHub::Detach(int clientId) {
 }
 
 std::vector<ServerMessage> LocalRoomHub::TakeMessages(int clientId) {
+  std::vector<ServerMessage> taken;
+  TakeMessages(clientId, taken);
+  return taken;
+}
+
+void LocalRoomHub::TakeMessages(int clientId, std::vector<ServerMessage>& into) {
+  into.clear();
   Client* client = find(clientId);
-  if (!client) return {};
-  std::vector<ServerMessage> taken = std::exchange(client->inbox, {});
-  for (const ServerMessage& m : taken) {
+  if (!client) return;
+  into.swap(client->inbox);
+  for (const ServerMessage& m : into) {
     if (const auto* e = std::get_if<msg::EventReceived>(&m); e && e->sequence != 0) client->eventsTaken = e->sequence;
   }
-  return taken;
 }
 
 LocalRoomHub::Client* LocalRoomHub::find(int clientId) {
@@ -90,7 +96,9 @@ void LocalRoomHub::send(int clientId, ServerMessage message) {
     event->sequence = ++client->eventsSent;
     keepForRejoin(*client, *event);
   }
-  if (!client->suspended) client->inbox.push_back(std::move(message));
+  if (client->suspended) return;
+  client->inbox.push_back(std::move(message));
+  if (settings_.onMessage) settings_.onMessage(clientId);
 }
 
 void LocalRoomHub::sendToRoom(const LocalRoom& room, const ServerMessage& message, int exceptClient) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/net/local_room.hpp"
@@ -33,6 +34,9 @@ class LocalRoomHub {
     // How long a connected client's reliable events are kept for a rejoin: longer than a
     // broken connection can go unnoticed, since whatever went out meanwhile was lost.
     double replaySeconds = 30.0;
+    // Told each time a message is put in a client's inbox, so that a server can send it on in
+    // time without asking every client at every tick.
+    std::function<void(int clientId)> onMessage = nullptr;
   };
   // A client's reliable events kept for a rejoin at most; a place that missed more cannot be
   // taken up again.
@@ -60,6 +64,9 @@ class LocalRoomHub {
   // A client that goes away without a word leaves its room as if its connection broke.
   void Detach(int clientId);
   std::vector<ServerMessage> TakeMessages(int clientId);
+  // The same into `into` (emptied first), whose storage the inbox takes in exchange: no
+  // allocation for a server that takes every tick.
+  void TakeMessages(int clientId, std::vector<ServerMessage>& into);
   // The room the client is in, when it may send state samples of this object there; nullptr
   // otherwise. For a server that relays samples itself.
   const LocalRoom* StateRoom(int clientId, int viewId);
@@ -145,7 +152,7 @@ class LocalRoomHub {
   void refuseRoom(int clientId, msg::RoomRequest request, RoomRefusal refusal, std::string message);
 
   Settings settings_;
-  std::map<int, Client> clients_;
+  std::unordered_map<int, Client> clients_;
   std::vector<std::unique_ptr<LocalRoom>> rooms_;
   int nextClientId_ = 1;
   int nextRoomNumber_ = 1;

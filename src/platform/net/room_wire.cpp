@@ -878,6 +878,12 @@ std::vector<std::uint8_t> PacketWriter::Take() {
   return std::exchange(bytes_, {});
 }
 
+void PacketWriter::Clear() {
+  bodyAt_ = 0;
+  statesOpen_ = false;
+  bytes_.clear();
+}
+
 Result<std::vector<ClientMessage>> DecodeClientPacket(std::span<const std::uint8_t> packet) {
   if (packet.size() > MAX_CLIENT_PACKET) return Error{"packet of " + std::to_string(packet.size()) + " bytes is over the limit"};
   return decodePacket<ClientMessage>(packet, MAX_CLIENT_MESSAGE, MAX_CLIENT_MESSAGES_PER_PACKET,

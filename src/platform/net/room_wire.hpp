@@ -156,6 +156,8 @@ class PacketWriter {
   std::size_t size() const { return bytes_.size(); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   std::vector<std::uint8_t> Take();
+  // Empty again, keeping its storage for the next packet.
+  void Clear();
 
  private:
   void begin(std::uint8_t kind);
