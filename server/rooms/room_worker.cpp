@@ -444,6 +444,14 @@ void RoomWorker::flushPeer(Peer& peer) {
     if (!unreliable(m)) anyReliable = true;
     if (std::holds_alternative<msg::Disconnected>(m)) disconnects = true;
   }
+  // A client sets its idea of the server's clock by the connect answer: stamped as it leaves,
+  // not when it was decided, the hold before does not put every client behind.
+  const double t = now();
+  for (std::vector<ServerMessage>* list : {&peer.first, &taken_}) {
+    for (ServerMessage& m : *list) {
+      if (auto* connected = std::get_if<msg::Connected>(&m)) connected->serverTime = t;
+    }
+  }
   wire::PacketWriter& writer = writer_;
   auto sendPacket = [&](bool reliable) {
     if (writer.empty()) return;
@@ -464,7 +472,6 @@ void RoomWorker::flushPeer(Peer& peer) {
   taken_.clear();
   // Samples ride the reliable packet when one is due; alone they go in unreliable packets cut
   // between samples below the size limit.
-  const double t = now();
   std::size_t from = 0;
   for (const std::size_t to : peer.dueStateEnds) {
     const std::span<const std::uint8_t> sample(peer.dueStates.data() + from, to - from);

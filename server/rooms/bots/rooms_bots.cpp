@@ -74,13 +74,11 @@ enum class Phases {
   // Consecutive bots a little apart over the whole run, so a room's eight send within ~4 ms
   // and share the server's datagrams: flatters the down-link, kept to compare.
   Packed,
-  // What the game's clients do: each bot sends on the first frame after its room's marks on the
-  // server's clock, a frame of 60 a second drawn anew for each sample (0 to 16.7 ms late).
+  // What the game's clients do: each bot sends at its room's marks on the server's clock, as the
+  // game's pacer thread does, up to --send-jitter-ms late (drawn anew for each sample; 16.7 ms
+  // is a client that sends on the first frame of 60 a second after the mark).
   Server,
 };
-
-// A 60-frames-a-second client sends on the first frame after the mark.
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 class BotThread {
  public:
@@ -373,7 +371,7 @@ int main(int argc, char** argv) {
   int holdMs = 2;
   Phases phases = Phases::Server;
   unsigned seed = 1;
-  double jitterMs = 1000.0 * FRAME_SECONDS;
+  double jitterMs = 0.0;
   app.add_option("--server-program", program, "The cubeworth-rooms program to start (default: beside this one)");
   app.add_option("--server", serverAddress, "A running server on loopback (HOST:PORT) instead of starting one");
   app.add_option("--players", players, "Bots")->check(CLI::Range(1, 4000))->capture_default_str();
@@ -389,14 +387,14 @@ int main(int argc, char** argv) {
   const std::map<std::string, Phases> phaseNames{{"server", Phases::Server}, {"random", Phases::Random},
                                                  {"packed", Phases::Packed}};
   app.add_option("--phases", phases,
-                 "When each bot sends in the interval: server (on its room's marks of the server's clock, a "
-                 "random frame of 60 a second late, as the game's clients), random (each on its own clock, as "
-                 "clients before that) or packed (a room's bots within a few ms of each other)")
+                 "When each bot sends in the interval: server (on its room's marks of the server's clock, as "
+                 "the game's clients; see --send-jitter-ms), random (each on its own clock) or packed (a room's "
+                 "bots within a few ms of each other, on no clock)")
       ->transform(CLI::CheckedTransformer(phaseNames, CLI::ignore_case))
       ->default_str("server");
   app.add_option("--send-jitter-ms", jitterMs,
-                 "With server phases: how late after its mark a bot sends, drawn anew for each sample (up to "
-                 "this)")
+                 "With server phases: how late after its mark a bot sends at most, drawn anew for each sample "
+                 "(16.7 is a client that sends on its frames of 60 a second, not at the mark)")
       ->check(CLI::Range(0.0, 50.0))->capture_default_str();
   app.add_option("--seed", seed, "Seed of the random phases")->capture_default_str();
   app.add_option("--tick-ms", tickMs, "The started server's tick")->check(CLI::Range(1, 100))->capture_default_str();

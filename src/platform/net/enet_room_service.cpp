@@ -38,6 +38,11 @@ void dropped(const char* request, const char* why) {
   Log::Write(std::string("Realtime: ") + request + " dropped, " + why);
 }
 
+// A mark nearer than this is as good as now; one further than two send intervals is a clock
+// that jumped, and the samples go at once.
+constexpr double MIN_PACE_AHEAD = 0.0003;
+constexpr double MAX_PACE_AHEAD = 0.1;
+
 }  // namespace
 
 EnetRoomService::EnetRoomService(Engine& engine, EnetRoomSettings settings)
@@ -48,6 +53,7 @@ EnetRoomService::EnetRoomService(Engine& engine, EnetRoomSettings settings)
 
 EnetRoomService::~EnetRoomService() {
   engine_.RemoveServicePump(pumpId_);
+  pacer_.reset();
   if (peer_ && phase_ == Phase::Ready) goodbye();
   if (host_) enet_host_destroy(host_);
   embedded_.Stop();
@@ -103,6 +109,7 @@ bool EnetRoomService::startAttempt() {
 }
 
 void EnetRoomService::Connect(ConnectSettings settings) {
+  const Guard guard(enet_);
   if (state() != ConnectionState::Disconnected || phase_ != Phase::Idle) return;
   session().BeginConnect(settings);
   phase_ = Phase::Connecting;
@@ -133,6 +140,7 @@ void EnetRoomService::goodbye() {
 }
 
 void EnetRoomService::Disconnect() {
+  const Guard guard(enet_);
   if (phase_ == Phase::Idle) return;
   if (peer_ && phase_ == Phase::Ready) goodbye();
   if (peer_) enet_peer_disconnect_now(peer_, 0);
@@ -148,6 +156,7 @@ void EnetRoomService::fail(DisconnectCause cause, std::string reason) {
 }
 
 void EnetRoomService::SimulateConnectionLoss(std::chrono::milliseconds stayAway) {
+  const Guard guard(enet_);
   if (phase_ != Phase::Ready) return;
   // The peer vanishes on this side only; the server hears nothing.
   resetPeer();
@@ -214,15 +223,19 @@ void EnetRoomService::checkAttempt() {
 }
 
 void EnetRoomService::pump() {
-  serviceHost();
-  if (phase_ == Phase::Connecting && startedEmbeddedServer() && peer_ &&
-      peer_->state != ENET_PEER_STATE_CONNECTED && Clock::now() >= nextAttempt_ &&
-      Clock::now() < attemptDeadline_) {
-    // The bundled server may not have bound its port yet: knock again.
-    nextAttempt_ = Clock::now() + RETRY_INTERVAL;
-    startAttempt();
+  {
+    const Guard guard(enet_);
+    serviceHost();
+    if (phase_ == Phase::Connecting && startedEmbeddedServer() && peer_ &&
+        peer_->state != ENET_PEER_STATE_CONNECTED && Clock::now() >= nextAttempt_ &&
+        Clock::now() < attemptDeadline_) {
+      // The bundled server may not have bound its port yet: knock again.
+      nextAttempt_ = Clock::now() + RETRY_INTERVAL;
+      startAttempt();
+    }
+    checkAttempt();
   }
-  checkAttempt();
+  // The game hears of it unlocked: the pacer need not wait for whatever the game does then.
   while (!held_.empty()) {
     ServerMessage message = std::move(held_.front());
     held_.pop_front();
@@ -330,19 +343,23 @@ double EnetRoomService::serverTime() const {
 }
 
 void EnetRoomService::SetNickname(std::string nickname) {
+  const Guard guard(enet_);
   session().SetNickname(nickname);
   if (phase_ == Phase::Ready) send(wire::req::SetNickname{std::move(nickname)});
 }
 
 void EnetRoomService::JoinLobby(std::string lobby) {
+  const Guard guard(enet_);
   if (ready("JoinLobby")) send(wire::req::JoinLobby{std::move(lobby)});
 }
 
 void EnetRoomService::LeaveLobby() {
+  const Guard guard(enet_);
   if (ready("LeaveLobby")) send(wire::req::LeaveLobby{});
 }
 
 void EnetRoomService::CreateRoom(std::string name, RoomOptions options) {
+  const Guard guard(enet_);
   if (phase_ != Phase::Ready) {
     held_.push_back(msg::RoomFailed{msg::RoomRequest::Create, RoomRefusal::NotReady, "not connected"});
     return;
@@ -351,6 +368,7 @@ void EnetRoomService::CreateRoom(std::string name, RoomOptions options) {
 }
 
 void EnetRoomService::JoinRoom(std::string name, std::string password) {
+  const Guard guard(enet_);
   if (phase_ != Phase::Ready) {
     held_.push_back(msg::RoomFailed{msg::RoomRequest::Join, RoomRefusal::NotReady, "not connected"});
     return;
@@ -359,6 +377,7 @@ void EnetRoomService::JoinRoom(std::string name, std::string password) {
 }
 
 void EnetRoomService::JoinRandomRoom(PropertyTable expected) {
+  const Guard guard(enet_);
   if (phase_ != Phase::Ready) {
     held_.push_back(msg::RoomFailed{msg::RoomRequest::JoinRandom, RoomRefusal::NotReady, "not connected"});
     return;
@@ -367,34 +386,42 @@ void EnetRoomService::JoinRandomRoom(PropertyTable expected) {
 }
 
 void EnetRoomService::LeaveRoom() {
+  const Guard guard(enet_);
   if (ready("LeaveRoom")) send(wire::req::LeaveRoom{});
 }
 
 void EnetRoomService::SetLocalPlayerProperties(PropertyTable changed) {
+  const Guard guard(enet_);
   if (ready("SetLocalPlayerProperties")) send(wire::req::SetPlayerProperties{std::move(changed)});
 }
 
 void EnetRoomService::SetRoomProperties(PropertyTable changed) {
+  const Guard guard(enet_);
   if (ready("SetRoomProperties")) send(wire::req::SetRoomProperties{std::move(changed)});
 }
 
 void EnetRoomService::SetRoomOpen(bool open) {
+  const Guard guard(enet_);
   if (ready("SetRoomOpen")) send(wire::req::SetRoomOpen{open});
 }
 
 void EnetRoomService::SetRoomListed(bool listed) {
+  const Guard guard(enet_);
   if (ready("SetRoomListed")) send(wire::req::SetRoomListed{listed});
 }
 
 void EnetRoomService::KickPlayer(int actorNumber) {
+  const Guard guard(enet_);
   if (ready("KickPlayer")) send(wire::req::Kick{actorNumber});
 }
 
 void EnetRoomService::LoadScene(std::string scene) {
+  const Guard guard(enet_);
   if (ready("LoadScene")) send(wire::req::LoadScene{std::move(scene)});
 }
 
 void EnetRoomService::RaiseEvent(std::uint8_t code, NetValue value, EventOptions options) {
+  const Guard guard(enet_);
   wire::req::RaiseEvent event{code, options, std::move(value)};
   if (phase_ == Phase::Rejoining && options.reliable && inRoom()) {
     // It goes once the place is taken up again.
@@ -433,6 +460,7 @@ std::uint32_t EnetRoomService::lastEventReceived() const {
 
 std::optional<NetObject> EnetRoomService::CreateObject(std::string templateName, glm::vec3 position,
                                                        glm::quat rotation, bool roomObject) {
+  const Guard guard(enet_);
   if (phase_ != Phase::Ready || !inRoom()) return std::nullopt;
   if (roomObject && !isMasterClient()) return std::nullopt;
   if (lastViewSerial_ + 1 >= wire::VIEW_IDS_PER_ACTOR) {
@@ -447,6 +475,7 @@ std::optional<NetObject> EnetRoomService::CreateObject(std::string templateName,
 }
 
 void EnetRoomService::DestroyObject(int viewId) {
+  const Guard guard(enet_);
   const NetObject* object = FindObject(viewId);
   if (!object || phase_ != Phase::Ready) return;
   const bool controls = object->ownerActor == 0 ? isMasterClient() : object->ownerActor == localActor();
@@ -456,8 +485,36 @@ void EnetRoomService::DestroyObject(int viewId) {
 }
 
 void EnetRoomService::SendState(int viewId, std::vector<NetValue> values) {
+  const Guard guard(enet_);
   if (phase_ != Phase::Ready) return;
+  if (pacing_) {
+    paced_.Add(wire::ClientMessage(wire::req::SendState{viewId, std::move(values)}));
+    return;
+  }
   send(wire::req::SendState{viewId, std::move(values)}, false);
+}
+
+void EnetRoomService::SendStatesAt(double serverTime) {
+  const Guard guard(enet_);
+  // Whatever the pacer has not sent yet goes first.
+  sendPaced();
+  const double ahead = serverTime - this->serverTime();
+  if (phase_ != Phase::Ready || ahead < MIN_PACE_AHEAD || ahead > MAX_PACE_AHEAD) return;
+  pacing_ = true;
+  if (!pacer_) pacer_ = std::make_unique<StatePacer>([this] { sendPaced(); });
+  pacer_->At(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ahead)));
+}
+
+void EnetRoomService::sendPaced() {
+  const Guard guard(enet_);
+  pacing_ = false;
+  if (paced_.empty()) return;
+  if (peer_ && phase_ == Phase::Ready) {
+    ENetPacket* packet = enet_packet_create(paced_.bytes().data(), paced_.size(), 0);
+    enet_peer_send(peer_, wire::CHANNEL_STATE, packet);
+    enet_host_flush(host_);
+  }
+  paced_.Clear();
 }
 
 EnetRoomClient InstallEnetRoomService(Engine& engine, EnetRoomSettings settings) {

@@ -1,6 +1,7 @@
 #pragma once
 // The realtime service on the room server (server/rooms/), over ENet. Everything the server
-// sends is read and applied in the engine's service phase, on the main loop; no threads.
+// sends is read and applied in the engine's service phase, on the main loop. One thread of its
+// own sends the state samples at their room's mark (StatePacer); ENet is used under one lock.
 //
 //   EnetRoomClient client = InstallEnetRoomService(engine, {.address = "127.0.0.1:7777"});
 //
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +23,7 @@
 #include "platform/child_process.hpp"
 #include "platform/net/realtime_service.hpp"
 #include "platform/net/room_wire.hpp"
+#include "platform/net/state_pacer.hpp"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -74,6 +78,8 @@ class EnetRoomService : public RealtimeService {
                                         bool roomObject) override;
   void DestroyObject(int viewId) override;
   void SendState(int viewId, std::vector<NetValue> values) override;
+  bool pacesStates() const override { return true; }
+  void SendStatesAt(double serverTime) override;
   double serverTime() const override;
 
   // True while a dropped connection is being taken up again.
@@ -87,6 +93,10 @@ class EnetRoomService : public RealtimeService {
  private:
   enum class Phase { Idle, Connecting, Greeting, Ready, Rejoining };
   using Clock = std::chrono::steady_clock;
+  using Guard = std::lock_guard<std::recursive_mutex>;
+
+  // On the pacer's thread: the held samples go.
+  void sendPaced();
 
   void pump();
   void serviceHost();
@@ -134,6 +144,12 @@ class EnetRoomService : public RealtimeService {
   double clockBase_ = 0.0;
   Clock::time_point clockAt_;
   ChildProcess embedded_;
+  // Taken by every entry from the game and by the pacer: ENet is not thread-safe.
+  std::recursive_mutex enet_;
+  // Samples held for the pacer, and whether the next ones are.
+  wire::PacketWriter paced_;
+  bool pacing_ = false;
+  std::unique_ptr<StatePacer> pacer_;
 };
 
 struct EnetRoomClient {

@@ -109,13 +109,14 @@ void NetworkObjects::dropAll() {
   }
 }
 
-bool NetworkObjects::markDue() {
+std::optional<double> NetworkObjects::markDue() {
   const double frameNow = engine_.time().preciseUnscaledTime();
   const double serverNow = service_.serverTime();
   const double offset = serverNow - frameNow;
   const auto wrap = [](double t) { return t - STATE_SEND_INTERVAL * std::round(t / STATE_SEND_INTERVAL); };
-  const auto markAt = [&] {
-    return std::llround(std::floor((frameNow + *serverOffset_ + TIME_TOLERANCE - phase_) / STATE_SEND_INTERVAL));
+  const auto markAt = [&](double ahead) {
+    return std::llround(
+        std::floor((frameNow + ahead + *serverOffset_ + TIME_TOLERANCE - phase_) / STATE_SEND_INTERVAL));
   };
   const std::string& room = service_.room()->name;
   if (!serverOffset_ || room != scheduleRoom_) {
@@ -124,7 +125,7 @@ bool NetworkObjects::markDue() {
     // The first frame in a room sends at once and is a mark until the server's clock is seen to
     // move: a clock that stands still gives no phase.
     serverOffset_ = offset - wrap(frameNow + offset - phase_);
-    lastMark_ = markAt() - 1;
+    lastMark_ = markAt(0.0) - 1;
     phased_ = false;
   } else if (serverNow != lastServerReading_) {
     const double step = OFFSET_SLEW * engine_.time().unscaledDeltaTime();
@@ -133,11 +134,18 @@ bool NetworkObjects::markDue() {
     phased_ = true;
   }
   lastServerReading_ = serverNow;
-  const long long mark = markAt();
+  // A paced service sends at the mark itself: the sample is taken on the last frame before it,
+  // when the next frame, a frame like this one later, would come after it.
+  const double ahead =
+      service_.pacesStates() ? std::clamp<double>(engine_.time().unscaledDeltaTime(), 0.0, STATE_SEND_INTERVAL) : 0.0;
+  const long long mark = markAt(ahead);
   // After a stall, one sample and on at the next mark, not a burst to catch up.
-  if (mark <= lastMark_) return false;
+  if (mark <= lastMark_) return std::nullopt;
   lastMark_ = mark;
-  return true;
+  // The offset is kept within one send interval only: the mark is placed on the service's clock
+  // by its distance from now.
+  const double untilMark = phase_ + static_cast<double>(mark) * STATE_SEND_INTERVAL - (frameNow + *serverOffset_);
+  return serverNow + untilMark;
 }
 
 void NetworkObjects::sendStates() {
@@ -146,7 +154,9 @@ void NetworkObjects::sendStates() {
     scheduleRoom_.clear();
     return;
   }
-  if (!markDue()) return;
+  const std::optional<double> mark = markDue();
+  if (!mark) return;
+  if (service_.pacesStates()) service_.SendStatesAt(*mark);
   for (const auto& [id, view] : views_) {
     if (!view->isMine() || !engine_.IsAlive(view->gameObject())) continue;
     StateStream stream = StateStream::ForWriting();

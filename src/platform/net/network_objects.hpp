@@ -50,8 +50,9 @@ class NetworkObjects : private RealtimeListener {
   // Destroys every copy without announcing anything: they left with the room or the scene.
   void dropAll();
   void sendStates();
-  // Whether this frame is the first at or after a mark not yet sent on.
-  bool markDue();
+  // The server time of the mark to sample for on this frame, if any: the first frame at or
+  // after a mark not yet sent on, or, when the service paces the samples, the last frame before it.
+  std::optional<double> markDue();
 
   void OnObjectCreated(const NetObject& object) override;
   void OnObjectDestroyed(const NetObject& object) override;

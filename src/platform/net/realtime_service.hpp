@@ -79,6 +79,13 @@ class RealtimeService {
   virtual void DestroyObject(int viewId) = 0;
   // One state sample of an object this client controls, to the other clients; unreliable.
   virtual void SendState(int viewId, std::vector<NetValue> values) = 0;
+  // Whether the samples can be held for a moment of the server's clock (SendStatesAt): then
+  // their owners take them on the last frame before their mark and the service sends them at
+  // the mark itself, so that a room's samples reach the server together.
+  virtual bool pacesStates() const { return false; }
+  // The samples sent from now until the next call wait for this time of the server's clock;
+  // a time already past sends them at once.
+  virtual void SendStatesAt(double /*serverTime*/) {}
 
   // Seconds on the server's clock, as this client estimates it.
   virtual double serverTime() const = 0;
