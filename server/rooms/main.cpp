@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
                  "What is due to a player waits at most this long for more, then goes in one packet, so that a "
                  "room's samples share datagrams (milliseconds)")
       ->check(CLI::Range(0, 100))->capture_default_str();
+  app.add_option("--event-hold-ms", w.eventHoldMs,
+                 "Events wait at most this long to ride the next packet of samples (milliseconds)")
+      ->check(CLI::Range(0, 1000))->capture_default_str();
   app.add_option("--peer-timeout-ms", w.peerTimeoutMs, "A silent connection counts as dropped after this")
       ->check(CLI::Range(200, 60000))->capture_default_str();
   app.add_option("--rejoin-window-ms", w.rejoinWindowMs,
@@ -122,7 +125,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < workers; ++i) {
     log.Info("listening", {{"address", w.host}, {"port", static_cast<int>(pool[i]->port())}, {"worker", i},
                            {"workers", workers}, {"game_version", w.gameVersion}, {"tick_ms", w.tickMs},
-                           {"hold_ms", w.holdMs}});
+                           {"hold_ms", w.holdMs},
+                           {"event_hold_ms", w.eventHoldMs}});
   }
 
   // The stats line every few seconds, until a stop signal comes.

@@ -50,8 +50,14 @@ RoomWorker::RoomWorker(int index, WorkerSettings settings, RoomDirectory& direct
   // Whatever the server sent a peer whose connection broke is lost until the break is noticed;
   // a rejoin before then gets it again.
   hub.replaySeconds = 2.0 * settings_.peerTimeoutMs / 1000.0 + 2.0;
-  hub.onMessage = [this](int client) {
-    if (auto it = peerOfClient_.find(client); it != peerOfClient_.end()) due(*it->second, now());
+  hub.onMessage = [this](int client, const ServerMessage& message) {
+    auto it = peerOfClient_.find(client);
+    if (it == peerOfClient_.end()) return;
+    if (std::holds_alternative<msg::EventReceived>(message)) {
+      eventDue(*it->second, now());
+    } else {
+      due(*it->second, now());
+    }
   };
   hub_ = std::make_unique<LocalRoomHub>(hub);
 }
@@ -105,6 +111,7 @@ void RoomWorker::run() {
   while (!stop_) {
     double wake = nextHousekeeping;
     if (!dueQueue_.empty()) wake = std::min(wake, dueQueue_.front().second + hold);
+    if (!eventQueue_.empty()) wake = std::min(wake, eventQueue_.front().second + settings_.eventHoldMs / 1000.0);
     // Under load datagrams are always waiting: they are read once a pace, in a batch.
     const double readFrom = lastRead + pace;
     if (readFrom > now()) waitUntil(std::min(readFrom, wake), false);
@@ -155,28 +162,30 @@ void RoomWorker::waitUntil(double until, bool orDatagram) {
 
 void RoomWorker::service() {
   // A call reads the datagrams waiting, up to ENet's batch, and the events it made are then
-  // taken without another pass over the peers; calls go on until one finds nothing, so that a
-  // backlog never outgrows the socket's buffer.
+  // taken without another pass over the peers. Calls go on until one finds nothing, so that a
+  // backlog (thousands of players connecting at once) never outgrows the socket's buffer.
   ENetEvent event;
   while (enet_host_service(host_, &event, 0) > 0) {
-    int result = 1;
-    while (result > 0) {
-    switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        onConnect(event.peer);
-        break;
-      case ENET_EVENT_TYPE_RECEIVE:
-        onReceive(event.peer, *event.packet);
-        enet_packet_destroy(event.packet);
-        break;
-      case ENET_EVENT_TYPE_DISCONNECT:
-        onDisconnect(event.peer);
-        break;
-      case ENET_EVENT_TYPE_NONE:
-        break;
-    }
-    result = enet_host_check_events(host_, &event);
-    }
+    do {
+      dispatch(event);
+    } while (enet_host_check_events(host_, &event) > 0);
+  }
+}
+
+void RoomWorker::dispatch(ENetEvent& event) {
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+      onConnect(event.peer);
+      break;
+    case ENET_EVENT_TYPE_RECEIVE:
+      onReceive(event.peer, *event.packet);
+      enet_packet_destroy(event.packet);
+      break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+      onDisconnect(event.peer);
+      break;
+    case ENET_EVENT_TYPE_NONE:
+      break;
   }
 }
 
@@ -192,6 +201,7 @@ void RoomWorker::onConnect(ENetPeer* enet) {
                                              {},
                                              {},
                                              {},
+                                             -1.0,
                                              -1.0,
                                              nextSerial_++});
   enet->data = peer.get();
@@ -418,23 +428,34 @@ void RoomWorker::due(Peer& peer, double t) {
   dueQueue_.emplace_back(peer.serial, peer.dueSince);
 }
 
+void RoomWorker::eventDue(Peer& peer, double t) {
+  if (peer.eventSince >= 0.0) return;
+  peer.eventSince = t;
+  eventQueue_.emplace_back(peer.serial, peer.eventSince);
+}
+
 void RoomWorker::flushDue() {
-  const double hold = settings_.holdMs / 1000.0;
   const double t = now() + HOLD_SLACK;
   bool sent = false;
-  while (!dueQueue_.empty() && dueQueue_.front().second + hold <= t) {
-    const auto [serial, since] = dueQueue_.front();
-    dueQueue_.pop_front();
-    auto it = peerOfSerial_.find(serial);
-    if (it == peerOfSerial_.end() || it->second->dueSince != since) continue;
-    it->second->dueSince = -1.0;
-    flushPeer(*it->second);
-    sent = true;
-  }
+  // Each queue is in time order; an entry whose peer went or was sent to since is passed over.
+  auto flushQueue = [&](std::deque<std::pair<std::uint64_t, double>>& queue, double hold, double Peer::*since) {
+    while (!queue.empty() && queue.front().second + hold <= t) {
+      const auto [serial, at] = queue.front();
+      queue.pop_front();
+      auto it = peerOfSerial_.find(serial);
+      if (it == peerOfSerial_.end() || it->second->*since != at) continue;
+      flushPeer(*it->second);
+      sent = true;
+    }
+  };
+  flushQueue(dueQueue_, settings_.holdMs / 1000.0, &Peer::dueSince);
+  flushQueue(eventQueue_, settings_.eventHoldMs / 1000.0, &Peer::eventSince);
   if (sent) enet_host_flush(host_);
 }
 
 void RoomWorker::flushPeer(Peer& peer) {
+  peer.dueSince = -1.0;
+  peer.eventSince = -1.0;
   taken_.clear();
   if (peer.client != 0) hub_->TakeMessages(peer.client, taken_);
   if (taken_.empty() && peer.first.empty() && peer.dueStates.empty()) return;

@@ -34,6 +34,9 @@ struct WorkerSettings {
   // send on their room's marks of the server's clock, so a room's samples arrive within about a
   // millisecond and share one datagram to each player.
   int holdMs = 2;
+  // Events wait at most this long to ride the next packet of samples (one a room's mark while
+  // it streams), so that they take no datagram of their own.
+  int eventHoldMs = 50;
   // A peer silent this long is gone (ENet's time-out).
   int peerTimeoutMs = 8000;
   // How long a dropped player's place is kept for it to come back with its token.
@@ -93,8 +96,9 @@ class RoomWorker {
     // one after another, and where each ends.
     std::vector<std::uint8_t> dueStates;
     std::vector<std::size_t> dueStateEnds;
-    // When the oldest message due to the peer came; below 0 while nothing is due.
+    // When the oldest message due to the peer came, and the oldest event; below 0 for none.
     double dueSince = -1.0;
+    double eventSince = -1.0;
     std::uint64_t serial = 0;
   };
 
@@ -103,6 +107,7 @@ class RoomWorker {
   // `orDatagram`.
   void waitUntil(double until, bool orDatagram);
   void service();
+  void dispatch(ENetEvent& event);
   void onConnect(ENetPeer* peer);
   void onReceive(ENetPeer* peer, const ENetPacket& packet);
   void onDisconnect(ENetPeer* peer);
@@ -111,8 +116,10 @@ class RoomWorker {
   void relayState(int client, const wire::req::SendState& state);
   // Logs the reason and closes the peer; its player does not keep its place.
   void close(Peer& peer, const std::string& reason);
-  // Something is due to the peer: its packet goes once the hold is over.
+  // Something is due to the peer: its packet goes once the hold is over (the event hold for an
+  // event), or with the next packet that goes before.
   void due(Peer& peer, double t);
+  void eventDue(Peer& peer, double t);
   // Sends the packets whose hold is over.
   void flushDue();
   void flushPeer(Peer& peer);
@@ -135,6 +142,7 @@ class RoomWorker {
   // Peers with something due, by serial, oldest first; an entry whose peer went or has been
   // sent to since is passed over.
   std::deque<std::pair<std::uint64_t, double>> dueQueue_;
+  std::deque<std::pair<std::uint64_t, double>> eventQueue_;
   std::unordered_map<std::uint64_t, Peer*> peerOfSerial_;
   std::uint64_t nextSerial_ = 1;
   // Reused for every packet.

@@ -64,7 +64,8 @@ void ServiceTest::settle() {
     for (int i = 0; i < 3; ++i) step();
     return;
   }
-  // Quiet for several server ticks on loopback means everything sent has arrived.
+  // Quiet for longer than the server holds an event to ride with samples means everything sent
+  // has arrived.
   auto count = [&] {
     std::size_t n = 0;
     for (auto& p : players_) n += p->notes->notes.size();
@@ -80,7 +81,7 @@ void ServiceTest::settle() {
     if (now != seen) {
       seen = now;
       quietSince = std::chrono::steady_clock::now();
-    } else if (std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(40)) {
+    } else if (std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(120)) {
       return;
     }
   }

@@ -62,7 +62,7 @@ TEST_F(ServiceTest, ASlowFrameRateStillSendsOnTheRoomsMarks) {
                                               std::chrono::duration<double>(frame * FRAME)));
   }
   Counter* copy = bob.objects->Find(viewId)->gameObject()->GetComponent<Counter>();
-  // The first second lets the sender's idea of the server's clock settle.
+  // The first second lets the clocks settle: the sender takes the server's from what it hears.
   std::vector<double> stamps(copy->stamps.begin() + std::min<std::size_t>(copy->stamps.size(), 20),
                              copy->stamps.end());
   ASSERT_GE(stamps.size(), 15u) << "samples on the second second";

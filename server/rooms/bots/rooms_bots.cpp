@@ -411,7 +411,7 @@ int main(int argc, char** argv) {
     auto child = cw::ChildProcess::Start(program,
                                          {"--listen", "127.0.0.1:0", "--workers", "1", "--tick-ms", std::to_string(tickMs), "--hold-ms",
                                           std::to_string(holdMs),
-                                          "--max-peers", "4095", "--events-per-second", "240", "--states-per-second", "240"},
+                                          "--max-peers", std::to_string(std::min(4095, players + 64)), "--events-per-second", "240", "--states-per-second", "240"},
                                          logFile);
     if (!child) {
       std::cerr << child.error() << "\n";

@@ -98,7 +98,7 @@ void LocalRoomHub::send(int clientId, ServerMessage message) {
   }
   if (client->suspended) return;
   client->inbox.push_back(std::move(message));
-  if (settings_.onMessage) settings_.onMessage(clientId);
+  if (settings_.onMessage) settings_.onMessage(clientId, client->inbox.back());
 }
 
 void LocalRoomHub::sendToRoom(const LocalRoom& room, const ServerMessage& message, int exceptClient) {

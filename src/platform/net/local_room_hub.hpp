@@ -36,7 +36,7 @@ class LocalRoomHub {
     double replaySeconds = 30.0;
     // Told each time a message is put in a client's inbox, so that a server can send it on in
     // time without asking every client at every tick.
-    std::function<void(int clientId)> onMessage = nullptr;
+    std::function<void(int clientId, const ServerMessage& message)> onMessage = nullptr;
   };
   // A client's reliable events kept for a rejoin at most; a place that missed more cannot be
   // taken up again.

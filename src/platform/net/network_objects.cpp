@@ -110,13 +110,13 @@ void NetworkObjects::dropAll() {
 }
 
 std::optional<double> NetworkObjects::markDue() {
+  if (service_.pacesStates()) return pacedMarkDue();
   const double frameNow = engine_.time().preciseUnscaledTime();
   const double serverNow = service_.serverTime();
   const double offset = serverNow - frameNow;
   const auto wrap = [](double t) { return t - STATE_SEND_INTERVAL * std::round(t / STATE_SEND_INTERVAL); };
-  const auto markAt = [&](double ahead) {
-    return std::llround(
-        std::floor((frameNow + ahead + *serverOffset_ + TIME_TOLERANCE - phase_) / STATE_SEND_INTERVAL));
+  const auto markAt = [&] {
+    return std::llround(std::floor((frameNow + *serverOffset_ + TIME_TOLERANCE - phase_) / STATE_SEND_INTERVAL));
   };
   const std::string& room = service_.room()->name;
   if (!serverOffset_ || room != scheduleRoom_) {
@@ -125,7 +125,7 @@ std::optional<double> NetworkObjects::markDue() {
     // The first frame in a room sends at once and is a mark until the server's clock is seen to
     // move: a clock that stands still gives no phase.
     serverOffset_ = offset - wrap(frameNow + offset - phase_);
-    lastMark_ = markAt(0.0) - 1;
+    lastMark_ = markAt() - 1;
     phased_ = false;
   } else if (serverNow != lastServerReading_) {
     const double step = OFFSET_SLEW * engine_.time().unscaledDeltaTime();
@@ -134,18 +134,35 @@ std::optional<double> NetworkObjects::markDue() {
     phased_ = true;
   }
   lastServerReading_ = serverNow;
-  // A paced service sends at the mark itself: the sample is taken on the last frame before it,
-  // when the next frame, a frame like this one later, would come after it.
-  const double ahead =
-      service_.pacesStates() ? std::clamp<double>(engine_.time().unscaledDeltaTime(), 0.0, STATE_SEND_INTERVAL) : 0.0;
-  const long long mark = markAt(ahead);
+  const long long mark = markAt();
   // After a stall, one sample and on at the next mark, not a burst to catch up.
   if (mark <= lastMark_) return std::nullopt;
   lastMark_ = mark;
-  // The offset is kept within one send interval only: the mark is placed on the service's clock
-  // by its distance from now.
-  const double untilMark = phase_ + static_cast<double>(mark) * STATE_SEND_INTERVAL - (frameNow + *serverOffset_);
-  return serverNow + untilMark;
+  return phase_ + static_cast<double>(mark) * STATE_SEND_INTERVAL;
+}
+
+std::optional<double> NetworkObjects::pacedMarkDue() {
+  // The service sends at the mark of its own clock, so the frames' clock has no say: the sample
+  // is taken on the last frame before the mark, when the next frame, a frame like this one
+  // later, would come after it.
+  const double serverNow = service_.serverTime();
+  const double ahead = std::clamp<double>(engine_.time().unscaledDeltaTime(), 0.0, STATE_SEND_INTERVAL);
+  const auto markAt = [&](double t) {
+    return std::llround(std::floor((t + TIME_TOLERANCE - phase_) / STATE_SEND_INTERVAL));
+  };
+  const std::string& room = service_.room()->name;
+  if (!serverOffset_ || room != scheduleRoom_) {
+    scheduleRoom_ = room;
+    phase_ = StateSendPhase(room);
+    // The first frame in a room sends at once.
+    serverOffset_ = 0.0;
+    lastMark_ = markAt(serverNow) - 1;
+  }
+  const long long mark = markAt(serverNow + ahead);
+  // After a stall, one sample and on at the next mark, not a burst to catch up.
+  if (mark <= lastMark_) return std::nullopt;
+  lastMark_ = mark;
+  return phase_ + static_cast<double>(mark) * STATE_SEND_INTERVAL;
 }
 
 void NetworkObjects::sendStates() {

@@ -53,6 +53,7 @@ class NetworkObjects : private RealtimeListener {
   // The server time of the mark to sample for on this frame, if any: the first frame at or
   // after a mark not yet sent on, or, when the service paces the samples, the last frame before it.
   std::optional<double> markDue();
+  std::optional<double> pacedMarkDue();
 
   void OnObjectCreated(const NetObject& object) override;
   void OnObjectDestroyed(const NetObject& object) override;
