@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/log.hpp"
+#include "platform/net/enet_peer_setup.hpp"
 
 namespace cw::rooms {
 namespace {
@@ -192,6 +193,7 @@ void RoomWorker::dispatch(ENetEvent& event) {
 void RoomWorker::onConnect(ENetPeer* enet) {
   enet_peer_timeout(enet, 0, static_cast<enet_uint32>(settings_.peerTimeoutMs / 2),
                     static_cast<enet_uint32>(settings_.peerTimeoutMs));
+  KeepEverySample(enet);
   auto peer = std::unique_ptr<Peer>(new Peer{enet, addressOf(enet), 0, false, false,
                                              RateBucket(settings_.eventsPerSecond, settings_.eventsPerSecond * 2),
                                              RateBucket(settings_.statesPerSecond, settings_.statesPerSecond * 2),

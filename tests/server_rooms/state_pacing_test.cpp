@@ -55,7 +55,7 @@ TEST_F(ServiceTest, ASlowFrameRateStillSendsOnTheRoomsMarks) {
   // Frames of 1/30 s in real time, for both engines.
   constexpr double FRAME = 1.0 / 30.0;
   const auto start = std::chrono::steady_clock::now();
-  for (int frame = 1; frame <= 60; ++frame) {
+  for (int frame = 1; frame <= 90; ++frame) {
     ann.engine.Step(static_cast<float>(FRAME));
     bob.engine.Step(static_cast<float>(FRAME));
     std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -65,7 +65,8 @@ TEST_F(ServiceTest, ASlowFrameRateStillSendsOnTheRoomsMarks) {
   // The first second lets the clocks settle: the sender takes the server's from what it hears.
   std::vector<double> stamps(copy->stamps.begin() + std::min<std::size_t>(copy->stamps.size(), 20),
                              copy->stamps.end());
-  ASSERT_GE(stamps.size(), 15u) << "samples on the second second";
+  // 40 marks after those; a loaded machine may miss some of them.
+  ASSERT_GE(stamps.size(), 25u);
 
   const double phase = StateSendPhase("paced");
   int nearTheMark = 0;

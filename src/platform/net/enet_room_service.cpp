@@ -8,6 +8,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
+#include "platform/net/enet_peer_setup.hpp"
 #include "platform/net/network_objects.hpp"
 #include "platform/net/room_wire.hpp"
 
@@ -250,6 +251,7 @@ void EnetRoomService::serviceHost() {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         if (event.peer != peer_) break;
+        KeepEverySample(peer_);
         if (phase_ == Phase::Rejoining) {
           send(wire::req::Rejoin{rejoinToken_, session().settings().gameVersion, lastEventReceived()});
         } else {
