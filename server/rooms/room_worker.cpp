@@ -212,9 +212,10 @@ void RoomWorker::onConnect(ENetPeer* enet) {
 }
 
 void RoomWorker::onReceive(ENetPeer* enet, const ENetPacket& packet) {
-  auto it = peers_.find(enet);
-  if (it == peers_.end() || it->second->closing) return;
-  Peer& peer = *it->second;
+  // The peer's own pointer, not a search among thousands: set on connect, cleared when it goes.
+  auto* known = static_cast<Peer*>(enet->data);
+  if (!known || known->closing) return;
+  Peer& peer = *known;
   stats_.bytesIn.fetch_add(packet.dataLength, std::memory_order_relaxed);
   auto messages = wire::DecodeClientPacket({packet.data, packet.dataLength});
   if (!messages) return close(peer, messages.error());
@@ -408,6 +409,7 @@ void RoomWorker::onDisconnect(ENetPeer* enet) {
 void RoomWorker::forget(ENetPeer* enet) {
   auto it = peers_.find(enet);
   if (it == peers_.end()) return;
+  enet->data = nullptr;
   peerOfSerial_.erase(it->second->serial);
   peers_.erase(it);
 }
