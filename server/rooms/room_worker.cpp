@@ -163,13 +163,16 @@ void RoomWorker::waitUntil(double until, bool orDatagram) {
 
 void RoomWorker::service() {
   // A call reads the datagrams waiting, up to ENet's batch, and the events it made are then
-  // taken without another pass over the peers. Calls go on until one finds nothing, so that a
-  // backlog (thousands of players connecting at once) never outgrows the socket's buffer.
+  // taken without another pass over the peers. Calls go on while datagrams wait, so that a
+  // backlog (thousands of players connecting at once) never outgrows the socket's buffer; an
+  // empty call would cost ENet two passes over every peer, asking the socket costs one call.
   ENetEvent event;
   while (enet_host_service(host_, &event, 0) > 0) {
     do {
       dispatch(event);
     } while (enet_host_check_events(host_, &event) > 0);
+    pollfd socket{static_cast<int>(host_->socket), POLLIN, 0};
+    if (poll(&socket, 1, 0) <= 0) break;
   }
 }
 
