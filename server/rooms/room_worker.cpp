@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 
 #include "platform/log.hpp"
 #include "platform/net/enet_peer_setup.hpp"
@@ -54,11 +53,7 @@ RoomWorker::RoomWorker(int index, WorkerSettings settings, RoomDirectory& direct
   hub.onMessage = [this](int client, const ServerMessage& message) {
     auto it = peerOfClient_.find(client);
     if (it == peerOfClient_.end()) return;
-    if (std::holds_alternative<msg::EventReceived>(message)) {
-      eventDue(*it->second, now());
-    } else {
-      due(*it->second, now());
-    }
+    due(*it->second, now(), std::holds_alternative<msg::EventReceived>(message));
   };
   hub_ = std::make_unique<LocalRoomHub>(hub);
 }
@@ -405,7 +400,6 @@ void RoomWorker::onDisconnect(ENetPeer* enet) {
       hub_->Detach(peer.client);
     }
   }
-  enet->data = nullptr;
   forget(enet);
 }
 
@@ -429,16 +423,11 @@ void RoomWorker::expireHeldPlaces() {
   }
 }
 
-void RoomWorker::due(Peer& peer, double t) {
-  if (peer.dueSince >= 0.0) return;
-  peer.dueSince = t;
-  dueQueue_.emplace_back(peer.serial, peer.dueSince);
-}
-
-void RoomWorker::eventDue(Peer& peer, double t) {
-  if (peer.eventSince >= 0.0) return;
-  peer.eventSince = t;
-  eventQueue_.emplace_back(peer.serial, peer.eventSince);
+void RoomWorker::due(Peer& peer, double t, bool event) {
+  double& since = event ? peer.eventSince : peer.dueSince;
+  if (since >= 0.0) return;
+  since = t;
+  (event ? eventQueue_ : dueQueue_).emplace_back(peer.serial, t);
 }
 
 void RoomWorker::flushDue() {

@@ -118,8 +118,7 @@ class RoomWorker {
   void close(Peer& peer, const std::string& reason);
   // Something is due to the peer: its packet goes once the hold is over (the event hold for an
   // event), or with the next packet that goes before.
-  void due(Peer& peer, double t);
-  void eventDue(Peer& peer, double t);
+  void due(Peer& peer, double t, bool event = false);
   // Sends the packets whose hold is over.
   void flushDue();
   void flushPeer(Peer& peer);

@@ -399,7 +399,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "Seed of the random phases")->capture_default_str();
   app.add_option("--tick-ms", tickMs, "The started server's tick")->check(CLI::Range(1, 100))->capture_default_str();
   app.add_option("--hold-ms", holdMs, "The started server's hold of what is due to a player")
-      ->check(CLI::Range(1, 100))->capture_default_str();
+      ->check(CLI::Range(0, 100))->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   const char* phaseName = phases == Phases::Random ? "random" : phases == Phases::Packed ? "packed" : "server";
 

@@ -66,8 +66,11 @@ void EnetRoomService::send(const M& message, bool reliable) {
   if (!peer_) return;
   wire::PacketWriter writer;
   writer.Add(wire::ClientMessage(message));
-  const auto& bytes = writer.bytes();
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  sendPacket(writer, reliable);
+}
+
+void EnetRoomService::sendPacket(const wire::PacketWriter& writer, bool reliable) {
+  ENetPacket* packet = enet_packet_create(writer.bytes().data(), writer.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
   enet_peer_send(peer_, reliable ? wire::CHANNEL_RELIABLE : wire::CHANNEL_STATE, packet);
   // Requests go out at once, not at the next service phase.
   enet_host_flush(host_);
@@ -511,11 +514,7 @@ void EnetRoomService::sendPaced() {
   const Guard guard(enet_);
   pacing_ = false;
   if (paced_.empty()) return;
-  if (peer_ && phase_ == Phase::Ready) {
-    ENetPacket* packet = enet_packet_create(paced_.bytes().data(), paced_.size(), 0);
-    enet_peer_send(peer_, wire::CHANNEL_STATE, packet);
-    enet_host_flush(host_);
-  }
+  if (peer_ && phase_ == Phase::Ready) sendPacket(paced_, false);
   paced_.Clear();
 }
 

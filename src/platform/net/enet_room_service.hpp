@@ -113,6 +113,8 @@ class EnetRoomService : public RealtimeService {
   void goodbye();
   template <class M>
   void send(const M& message, bool reliable = true);
+  // To the connected peer, flushed at once.
+  void sendPacket(const wire::PacketWriter& writer, bool reliable);
   // The request makes sense only on a ready connection; else it is dropped with a log line.
   bool ready(const char* request);
   // Numbers a reliable event of the room and keeps it, in case the connection breaks.

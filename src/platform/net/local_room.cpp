@@ -1,7 +1,6 @@
 #include "platform/net/local_room.hpp"
 
 #include <algorithm>
-
 #include <utility>
 
 #include "platform/net/room_wire.hpp"

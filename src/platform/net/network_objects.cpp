@@ -134,11 +134,7 @@ std::optional<double> NetworkObjects::markDue() {
     phased_ = true;
   }
   lastServerReading_ = serverNow;
-  const long long mark = markAt();
-  // After a stall, one sample and on at the next mark, not a burst to catch up.
-  if (mark <= lastMark_) return std::nullopt;
-  lastMark_ = mark;
-  return phase_ + static_cast<double>(mark) * STATE_SEND_INTERVAL;
+  return takeMark(markAt());
 }
 
 std::optional<double> NetworkObjects::pacedMarkDue() {
@@ -150,15 +146,18 @@ std::optional<double> NetworkObjects::pacedMarkDue() {
   const auto markAt = [&](double t) {
     return std::llround(std::floor((t + TIME_TOLERANCE - phase_) / STATE_SEND_INTERVAL));
   };
+  // Out of a room the name is cleared (and a room always has one).
   const std::string& room = service_.room()->name;
-  if (!serverOffset_ || room != scheduleRoom_) {
+  if (room != scheduleRoom_) {
     scheduleRoom_ = room;
     phase_ = StateSendPhase(room);
     // The first frame in a room sends at once.
-    serverOffset_ = 0.0;
     lastMark_ = markAt(serverNow) - 1;
   }
-  const long long mark = markAt(serverNow + ahead);
+  return takeMark(markAt(serverNow + ahead));
+}
+
+std::optional<double> NetworkObjects::takeMark(long long mark) {
   // After a stall, one sample and on at the next mark, not a burst to catch up.
   if (mark <= lastMark_) return std::nullopt;
   lastMark_ = mark;

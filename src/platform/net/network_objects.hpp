@@ -54,6 +54,8 @@ class NetworkObjects : private RealtimeListener {
   // after a mark not yet sent on, or, when the service paces the samples, the last frame before it.
   std::optional<double> markDue();
   std::optional<double> pacedMarkDue();
+  // The mark's server time when it was not sent on yet, and it counts as sent.
+  std::optional<double> takeMark(long long mark);
 
   void OnObjectCreated(const NetObject& object) override;
   void OnObjectDestroyed(const NetObject& object) override;
