@@ -155,7 +155,9 @@ TEST_P(MapSharingFlowTest, ShareFindLikeSearchDownloadPlayAndDelete) {
   player.openMenu();
   player.click(MainMenuWindows::Main, "Public maps");
   auto* panel = player.engine().Find("PublicMaps")->GetComponent<PublicMapsPanel>();
-  ASSERT_TRUE(player.waitFor([&] { return !panel->slots.empty(); }));
+  ASSERT_TRUE(player.waitFor([&] { return !panel->slots.empty(); }))
+      << (panel->gameObject()->activeInHierarchy() ? "panel open, " : "panel closed, ")
+      << (panel->statusText && panel->statusText->gameObject()->activeSelf() ? panel->statusText->text : "no status shown");
   player.frames(kWindowFrames);
   for (int variant : {1, 2}) {
     panel->dropdown->SetValue(variant);
