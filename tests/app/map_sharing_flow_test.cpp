@@ -157,7 +157,10 @@ TEST_P(MapSharingFlowTest, ShareFindLikeSearchDownloadPlayAndDelete) {
   auto* panel = player.engine().Find("PublicMaps")->GetComponent<PublicMapsPanel>();
   ASSERT_TRUE(player.waitFor([&] { return !panel->slots.empty(); }))
       << (panel->gameObject()->activeInHierarchy() ? "panel open, " : "panel closed, ")
-      << (panel->statusText && panel->statusText->gameObject()->activeSelf() ? panel->statusText->text : "no status shown");
+      << (panel->statusText && panel->statusText->gameObject()->activeSelf() ? panel->statusText->text : "no status shown")
+      << "; lists " << panel->names.size() << " " << panel->links.size() << " " << panel->id.size() << " "
+      << panel->likes.size() << " " << panel->autor.size() << "\nserver log:\n"
+      << server->log();
   player.frames(kWindowFrames);
   for (int variant : {1, 2}) {
     panel->dropdown->SetValue(variant);
